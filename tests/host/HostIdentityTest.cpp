@@ -178,26 +178,41 @@ TEST (HostIdentity, ThirdPartyScannerListsThePlugin)
     if (! scanner.existsAsFile())
         GTEST_SKIP() << "no third-party VST3 scanner installed";
 
-    // The scanner writes a cache file beside its notes; run it on a private copy.
-    juce::TemporaryFile tempFolder;
-    const auto copy = tempFolder.getFile().getChildFile (bundle.getFileName());
-    ASSERT_TRUE (copy.getParentDirectory().createDirectory());
-    ASSERT_TRUE (bundle.copyDirectoryTo (copy));
+    // The scanner keeps a cache under $HOME: give it a private home.
+    juce::TemporaryFile home;
+    ASSERT_TRUE (home.getFile().createDirectory());
 
     juce::ChildProcess process;
-    const juce::String command = "env LD_LIBRARY_PATH=/usr/lib/ardour7 " + scanner.getFullPathName().quoted()
-                               + " -f -v " + copy.getFullPathName().quoted();
-    ASSERT_TRUE (process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    ASSERT_TRUE (process.start (juce::StringArray { "env",
+                                                    "LD_LIBRARY_PATH=/usr/lib/ardour7",
+                                                    "HOME=" + home.getFile().getFullPathName(),
+                                                    scanner.getFullPathName(), "-f", "-v",
+                                                    bundle.getFullPathName() }));
     const auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
+    home.getFile().deleteRecursively();
 
-    juce::String cache;
-    for (const auto& f : juce::File (copy.getParentDirectory()).findChildFiles (juce::File::findFiles, true, "*.v3i"))
-        cache << f.loadFileAsString();
+    const auto xmlText = output.fromFirstOccurrenceOf ("<VST3Cache", true, false)
+                               .upToFirstOccurrenceOf ("</VST3Cache>", true, false);
+    const auto xml = juce::parseXML (xmlText);
+    ASSERT_NE (xml, nullptr) << output;
 
-    const auto report = output + cache;
-    tempFolder.getFile().deleteRecursively();
+    const auto* info = xml->getChildByName ("VST3Info");
+    ASSERT_NE (info, nullptr) << output;
 
-    for (auto expected : { "Prophet 12 Mdl Tonvex", "Halverdine", "2.7.0", "Instrument|Synth" })
-        EXPECT_TRUE (report.contains (expected)) << expected << "\n" << report;
+    const std::pair<const char*, const char*> expected[] = {
+        { "uid", "56535450316D6470726F706865742031" },
+        { "name", "Prophet 12 Mdl Tonvex" },
+        { "vendor", "Halverdine" },
+        { "category", "Instrument|Synth" },
+        { "version", "2.7.0" },
+        { "sdk-version", "VST 3.7.2" },
+        { "n_inputs", "1" },
+        { "n_outputs", "2" },
+        { "n_midi_inputs", "1" },
+        { "n_midi_outputs", "1" },
+    };
+
+    for (const auto& [attribute, value] : expected)
+        EXPECT_EQ (info->getStringAttribute (attribute), value) << attribute;
 }

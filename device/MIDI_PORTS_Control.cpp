@@ -1,0 +1,337 @@
+#include "MIDI_PORTS_Control.h"
+
+namespace
+{
+    constexpr int sysexPieceSize = 256;
+}
+
+//==============================================================================
+MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceService& s, juce::MidiInputCallback& c)
+    : service (s), callback (c)
+{
+}
+
+MIDI_PORTS_Control::~MIDI_PORTS_Control()
+{
+    closePort (true, openInputIndex);
+
+    if (openOutputIndex >= 0)
+        setSendingOutput (nullptr);
+
+    outputOpen = false;
+    inputEntries.clear();
+    outputEntries.clear();
+    retired.clear();
+}
+
+//==============================================================================
+juce::Array<juce::MidiDeviceInfo> MIDI_PORTS_Control::currentDevices (bool isInput) const
+{
+    return isInput ? service.getInputDevices() : service.getOutputDevices();
+}
+
+void MIDI_PORTS_Control::refreshPortNames (bool isInput)
+{
+    auto& names = isInput ? inputNames : outputNames;
+    names.clear();
+
+    for (const auto& device : currentDevices (isInput))
+        names.add (device.name);
+}
+
+juce::StringArray MIDI_PORTS_Control::getPortNames (bool isInput) const
+{
+    return isInput ? inputNames : outputNames;
+}
+
+int MIDI_PORTS_Control::getNumEntries (bool isInput) const
+{
+    return entries (isInput).size();
+}
+
+bool MIDI_PORTS_Control::portListChanged (bool isInput, const juce::Array<juce::MidiDeviceInfo>& devices) const
+{
+    const auto& list = entries (isInput);
+
+    if (devices.size() != list.size())
+        return true;
+
+    for (int i = 0; i < devices.size(); ++i)
+        if (! list.getUnchecked (i)->matches (devices.getReference (i)))
+            return true;
+
+    return false;
+}
+
+void MIDI_PORTS_Control::refreshPortList (bool isInput)
+{
+    const auto devices = currentDevices (isInput);
+
+    if (! portListChanged (isInput, devices))
+        return;
+
+    auto& list = entries (isInput);
+    EntryList fresh;
+
+    for (const auto& device : devices)
+    {
+        MidiDeviceListEntry::Ptr entry;
+
+        for (auto* existing : list)
+            if (existing->matches (device))
+                entry = existing;
+
+        fresh.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (device)));
+    }
+
+    for (auto* old : list)
+        if (! fresh.contains (old))
+            retire (old);
+
+    list.swapWith (fresh);
+    purgeRetired();
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::openPort (bool isInput, int index)
+{
+    if (isInput)
+    {
+        openInputIndex = -1;
+        inputOpen = false;
+        refreshPortNames (true);
+
+        if (auto* entry = inputEntries[index].get())
+        {
+            entry->input.reset();
+            entry->input = service.openInput (entry->identifier, &callback);
+
+            if (entry->input != nullptr)
+            {
+                entry->input->start();
+                inputOpen = true;
+                openInputIndex = index;
+            }
+        }
+
+        return;
+    }
+
+    refreshPortNames (false);
+    openOutputIndex = -1;
+    outputOpen = false;
+
+    if (auto entry = outputEntries[index])
+    {
+        // Take the entry out of the senders' hands before its port is replaced.
+        if (outputForSending() == entry)
+            setSendingOutput (nullptr);
+
+        entry->output.reset();
+        entry->output = service.openOutput (entry->identifier);
+
+        if (entry->output != nullptr)
+        {
+            entry->output->startBackgroundThread();
+            setSendingOutput (entry);
+            outputOpen = true;
+            openOutputIndex = index;
+        }
+    }
+}
+
+void MIDI_PORTS_Control::closePort (bool isInput, int index)
+{
+    if (index < 0)
+        return;
+
+    if (isInput)
+    {
+        if (! inputOpen)
+            return;
+
+        if (auto* entry = inputEntries[index].get(); entry != nullptr && entry->input != nullptr)
+        {
+            entry->input->stop();
+            entry->input.reset();
+        }
+
+        inputOpen = false;
+        return;
+    }
+
+    outputOpen = false;
+
+    if (auto entry = outputEntries[index])
+    {
+        if (outputForSending() == entry)
+            setSendingOutput (nullptr);
+
+        entry->output.reset();
+    }
+}
+
+//==============================================================================
+MidiDeviceListEntry::Ptr MIDI_PORTS_Control::outputForSending() const
+{
+    const juce::SpinLock::ScopedLockType sl (outputLock);
+    return sendingOutput;
+}
+
+void MIDI_PORTS_Control::setSendingOutput (MidiDeviceListEntry::Ptr entry)
+{
+    MidiDeviceListEntry::Ptr previous;
+
+    {
+        const juce::SpinLock::ScopedLockType sl (outputLock);
+        previous = sendingOutput;
+        sendingOutput = entry;
+    }
+
+    if (previous != nullptr)
+        retire (previous);
+
+    purgeRetired();
+}
+
+void MIDI_PORTS_Control::retire (MidiDeviceListEntry::Ptr entry)
+{
+    retired.addIfNotAlreadyThere (entry.get());
+}
+
+void MIDI_PORTS_Control::purgeRetired()
+{
+    // An entry still referenced elsewhere (a list, or a sender on another thread)
+    // stays here until the next purge, so its port is closed on this thread.
+    for (int i = retired.size(); --i >= 0;)
+        if (retired.getObjectPointerUnchecked (i)->getReferenceCount() == 1)
+            retired.remove (i);
+}
+
+//==============================================================================
+juce::MidiBuffer& MIDI_PORTS_Control::scratchBuffer()
+{
+    // One buffer per sending thread, with room reserved once, so that sending a
+    // single message allocates nothing after the first use on a thread.
+    thread_local juce::MidiBuffer buffer = []
+    {
+        juce::MidiBuffer b;
+        b.ensureSize (512);
+        return b;
+    }();
+
+    buffer.clear();
+    return buffer;
+}
+
+void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
+{
+    if (! outputOpen)
+        return;
+
+    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
+        entry->output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounter(), 1000.0);
+}
+
+void MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
+{
+    if (! outputOpen)
+        return;
+
+    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
+        entry->output->sendBlockOfMessages (buffer,
+                                            juce::Time::getMillisecondCounterHiRes() + delayMs,
+                                            sampleRate);
+}
+
+void MIDI_PORTS_Control::sendAt (const juce::MidiMessage& message, int position, int delayMs, double sampleRate)
+{
+    if (! outputOpen)
+        return;
+
+    auto& buffer = scratchBuffer();
+    buffer.addEvent (message, position);
+
+    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
+    {
+        const double start = juce::Time::getMillisecondCounter() + (position > 0 ? delayMs : 0);
+        entry->output->sendBlockOfMessages (buffer, start, sampleRate);
+    }
+}
+
+void MIDI_PORTS_Control::sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes)
+{
+    if (! outputOpen)
+        return;
+
+    const juce::uint8 bytes[] = { status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
+    auto& buffer = scratchBuffer();
+    buffer.addEvent (bytes, numBytes, 0);
+    sendNow (buffer);
+}
+
+void MIDI_PORTS_Control::sendProgramChange (int channel, int program)
+{
+    if ((unsigned) program > 127)
+        return;
+
+    sendShortMessage ((juce::uint8) (0xC0 | channelNibble (channel)), program, 0, 2);
+}
+
+void MIDI_PORTS_Control::sendChannelPressure (int channel, int value)
+{
+    if ((unsigned) channel <= 16)
+        sendShortMessage ((juce::uint8) (0xD0 | channelNibble (channel)), value, 0, 2);
+}
+
+void MIDI_PORTS_Control::sendPolyPressure (int channel, int note, int value)
+{
+    if ((unsigned) channel <= 16)
+        sendShortMessage ((juce::uint8) (0xA0 | channelNibble (channel)), note, value, 3);
+}
+
+void MIDI_PORTS_Control::sendPitchBend (int channel, int value)
+{
+    if ((unsigned) channel <= 16)
+        sendShortMessage ((juce::uint8) (0xE0 | channelNibble (channel)), value, value >> 7, 3);
+}
+
+void MIDI_PORTS_Control::sendController (int channel, int controller, int value)
+{
+    if ((unsigned) channel <= 16)
+        sendShortMessage ((juce::uint8) (0xB0 | channelNibble (channel)), controller, value, 3);
+}
+
+void MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
+{
+    if (! outputOpen || message.isEmpty())
+        return;
+
+    auto entry = outputForSending();
+
+    if (entry == nullptr || entry->output == nullptr)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (message.getData());
+    const auto size = (int) message.getSize();
+
+    if (size <= sysexPieceSize)
+    {
+        juce::MidiBuffer buffer;
+        buffer.addEvent (bytes, size, 0);
+        sendNow (buffer);
+        return;
+    }
+
+    // A long dump is written directly in pieces; whatever timed messages were
+    // still waiting would otherwise interleave with it on the wire.
+    const std::lock_guard<std::mutex> lock (longSysExMutex);
+    auto& output = *entry->output;
+    output.clearAllPendingMessages();
+    output.stopBackgroundThread();
+
+    for (int offset = 0; offset < size; offset += sysexPieceSize)
+        output.sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
+
+    output.startBackgroundThread();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "device/MidiDeviceListEntry.h"
+
+//==============================================================================
+/**
+    Owns the MIDI input and output port that lead to the instrument: lists the
+    system's devices, opens, closes and re-selects ports, and sends everything
+    that goes to the instrument through the open output.
+
+    Sends come from the message thread, the audio thread and the MIDI input
+    thread. The open output entry is swapped under a short spin lock and held by
+    reference while a send uses it; entries taken out of the lists are kept
+    until no sender holds them, so a port is always destroyed on the message
+    thread.
+*/
+class MIDI_PORTS_Control
+{
+public:
+    MIDI_PORTS_Control (MidiDeviceService& service, juce::MidiInputCallback& inputCallback);
+    ~MIDI_PORTS_Control();
+
+    //==============================================================================
+    /** Refills the snapshot of the system's input (or output) device names. */
+    void refreshPortNames (bool isInput);
+
+    /** True when the devices differ from the entries of the list, by count, name or identifier. */
+    bool portListChanged (bool isInput, const juce::Array<juce::MidiDeviceInfo>& devices) const;
+
+    /** Rebuilds the entry list from the system's devices, keeping entries (and open ports) that still match. */
+    void refreshPortList (bool isInput);
+
+    /** Opens the port of entry `index` (0-based); an index outside the list opens nothing. */
+    void openPort (bool isInput, int index);
+
+    /** Closes the port of entry `index`; does nothing for a negative index. */
+    void closePort (bool isInput, int index);
+
+    /** The system's current devices. */
+    juce::Array<juce::MidiDeviceInfo> currentDevices (bool isInput) const;
+
+    /** The name snapshot taken by refreshPortNames. */
+    juce::StringArray getPortNames (bool isInput) const;
+
+    /** Position of the open port in its list, -1 for none. */
+    int getOpenIndex (bool isInput) const noexcept { return isInput ? openInputIndex : openOutputIndex; }
+
+    /** True while a port is open (and, for the input, started). */
+    bool isOpen (bool isInput) const noexcept { return isInput ? inputOpen.load() : outputOpen.load(); }
+
+    /** Number of entries in the input (or output) list. */
+    int getNumEntries (bool isInput) const;
+
+    /** The SysEx buffer size option kept in the port file (0 shows as "256"). */
+    int sysexBufferSizeOption = 0;
+
+    //==============================================================================
+    /** Queues every event of the buffer from now, one sample position per millisecond. */
+    void sendNow (const juce::MidiBuffer& buffer);
+
+    /** Queues the buffer from now plus delayMs; position s goes out s x 1000 / sampleRate ms later. */
+    void sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
+
+    /** Queues one message at a sample position of a block (at once for position <= 0). */
+    void sendAt (const juce::MidiMessage& message, int position, int delayMs, double sampleRate);
+
+    void sendProgramChange (int channel, int program);
+    void sendChannelPressure (int channel, int value);
+    void sendPolyPressure (int channel, int note, int value);
+    void sendPitchBend (int channel, int value);
+    void sendController (int channel, int controller, int value);
+
+    /** Sends a complete SysEx message; longer than 256 bytes it is written in 256-byte pieces. */
+    void sendSysEx (const juce::MemoryBlock& message);
+
+    /** The status nibble of a 1-based channel, limited to 0..15. */
+    static int channelNibble (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
+
+private:
+    using EntryList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
+
+    EntryList& entries (bool isInput) { return isInput ? inputEntries : outputEntries; }
+    const EntryList& entries (bool isInput) const { return isInput ? inputEntries : outputEntries; }
+    MidiDeviceListEntry::Ptr outputForSending() const;
+    void setSendingOutput (MidiDeviceListEntry::Ptr entry);
+    void retire (MidiDeviceListEntry::Ptr entry);
+    void purgeRetired();
+    void sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
+    static juce::MidiBuffer& scratchBuffer();
+
+    MidiDeviceService& service;
+    juce::MidiInputCallback& callback;
+
+    int openOutputIndex = -1, openInputIndex = -1;
+    EntryList inputEntries, outputEntries;
+    juce::StringArray inputNames, outputNames;
+    std::atomic<bool> inputOpen { false }, outputOpen { false };
+
+    mutable juce::SpinLock outputLock;
+    MidiDeviceListEntry::Ptr sendingOutput;
+    EntryList retired;
+    std::mutex longSysExMutex;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
+};

@@ -1,0 +1,92 @@
+#include "PortFile.h"
+#include "library/DataFolder.h"
+
+namespace
+{
+    constexpr juce::uint8 markers[] = { 0x0F, 0x10, 0x11, 0x12 };
+
+    juce::String textBetween (const juce::uint8* bytes, int start, int end)
+    {
+        if (end <= start)
+            return {};
+
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), end - start);
+    }
+}
+
+juce::MemoryBlock PortFile::toBytes()
+{
+    settings.set (3, juce::String (option));
+
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        out << settings[i];      // written as UTF-8, without terminator
+        out.writeByte ((char) markers[i]);
+    }
+
+    return out.getMemoryBlock();
+}
+
+void PortFile::parse (const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    const int size = (int) block.getSize();
+    int position[4] = { 0, 0, 0, 0 };
+
+    for (int i = 0; i < size; ++i)
+        for (int m = 0; m < 4; ++m)
+            if (bytes[i] == markers[m])
+                position[m] = i;
+
+    if (position[0] > 0)
+        settings.set (0, textBetween (bytes, 0, position[0]));
+
+    if (position[2] > 0)
+    {
+        settings.set (1, textBetween (bytes, position[0] + 1, position[1]));
+        settings.set (2, textBetween (bytes, position[1] + 1, position[2]));
+    }
+
+    settings.set (3, "0");
+
+    if (position[3] > 0)
+    {
+        const auto field = textBetween (bytes, position[2] + 1, position[3]).trimStart();
+        const int value = field.getIntValue();
+        settings.set (3, juce::String (value));
+
+        if (value != 0)
+            option = value;
+    }
+}
+
+void PortFile::sync (const juce::File& file, bool write)
+{
+    auto writeFile = [this, &file]
+    {
+        const auto bytes = toBytes();
+        DataFolder::writeAtomically (file, bytes.getData(), bytes.getSize());
+    };
+
+    if (file == juce::File() || ! file.existsAsFile())
+        writeFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    if (write)
+    {
+        writeFile();
+        return;
+    }
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+
+    if (bytes.getSize() <= 2)
+        writeFile();
+    else
+        parse (bytes);
+}
