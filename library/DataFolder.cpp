@@ -10,15 +10,19 @@ namespace
     }
 }
 
-juce::File DataFolder::base()
+juce::File DataFolder::applicationData()
 {
     const juce::SpinLock::ScopedLockType sl (overrideLock);
 
     if (overrideFolder() != juce::File())
         return overrideFolder();
 
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-               .getChildFile ("Merrowfold");
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+juce::File DataFolder::base()
+{
+    return applicationData().getChildFile ("Merrowfold");
 }
 
 juce::File DataFolder::file (const juce::String& name)

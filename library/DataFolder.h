@@ -12,13 +12,17 @@
 */
 namespace DataFolder
 {
-    /** The folder that holds the plug-in's own files (not created here). */
+    /** The user's application-data folder (a temporary folder under tests). */
+    juce::File applicationData();
+
+    /** The folder that holds the plug-in's own files, "Merrowfold" inside the
+        application-data folder (not created here). */
     juce::File base();
 
     /** A file inside the data folder. */
     juce::File file (const juce::String& name);
 
-    /** Replaces the base folder; an empty File restores the user's folder. */
+    /** Replaces the application-data folder; an empty File restores the user's folder. */
     void setBaseForTesting (const juce::File& folder);
 
     /** Writes the bytes to a temporary file beside the target, then renames it over the

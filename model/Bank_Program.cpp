@@ -113,6 +113,11 @@ juce::MemoryBlock Bank_Program::slotData (int slot) const
     return { copy.data(), copy.size };
 }
 
+ProgramRecord Bank_Program::slotRecord (int slot) const
+{
+    return copySlot (slot).bytes;
+}
+
 void Bank_Program::storeSlot (int slot, const void* bytes, size_t size)
 {
     if (! isSlot (slot) || bytes == nullptr || size == 0)

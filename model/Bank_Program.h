@@ -30,6 +30,9 @@ public:
     /** The up to 1024 bytes of slot s (fewer when the slot data ends earlier). */
     juce::MemoryBlock slotData (int slot) const;
 
+    /** Slot s as a whole record, zeros where the slot data ends early; allocates nothing. */
+    ProgramRecord slotRecord (int slot) const;
+
     /** Writes the given bytes (at most 1024) over slot s; s outside 0..98 is ignored. */
     void storeSlot (int slot, const void* bytes, size_t size);
 

@@ -1,0 +1,64 @@
+#include "BankStore.h"
+#include "library/DataFolder.h"
+
+void BankStore::load (juce::OwnedArray<Bank_Program>& banks)
+{
+    for (int b = 0; b < banks.size(); ++b)
+        banks.getUnchecked (b)->loadFactoryBank (b % 4);
+
+    juce::MemoryBlock bytes;
+    const auto file = DataFolder::file (fileName);
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || bytes.getSize() <= 1000)
+        return;
+
+    // A store cut short keeps the factory programs in every bank it does not wholly cover.
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+
+    for (int b = 0; b < juce::jmin (numBanks, banks.size()); ++b)
+    {
+        const size_t offset = (size_t) markerLength + (size_t) b * ProgramFormat::bankBytes;
+
+        if (offset + ProgramFormat::bankBytes <= bytes.getSize())
+            banks.getUnchecked (b)->setAllSlotData (data + offset, ProgramFormat::bankBytes);
+    }
+}
+
+bool BankStore::save (const juce::OwnedArray<Bank_Program>& banks)
+{
+    juce::MemoryOutputStream out ((size_t) fileSize);
+    out.write (header, markerLength);
+
+    for (int b = 0; b < numBanks; ++b)
+    {
+        auto data = banks[b] != nullptr ? banks[b]->allSlotData() : juce::MemoryBlock();
+        data.ensureSize (ProgramFormat::bankBytes, true);
+        out.write (data.getData(), ProgramFormat::bankBytes);
+    }
+
+    out.write (trailer, markerLength);
+    return DataFolder::writeAtomically (DataFolder::file (fileName), out.getData(), out.getDataSize());
+}
+
+juce::File BankStore::lastProgramFile()
+{
+    return DataFolder::applicationData().getChildFile ("Library")
+                                        .getChildFile ("Prophet 12")
+                                        .getChildFile ("preset.prop12patch");
+}
+
+bool BankStore::readLastProgram (ProgramRecord& program)
+{
+    juce::MemoryBlock bytes;
+    const auto file = lastProgramFile();
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || bytes.getSize() < (size_t) programChunkSize)
+        return false;
+
+    if (std::memcmp (bytes.getData(), programChunkTag, std::strlen (programChunkTag)) != 0)
+        return false;
+
+    std::memcpy (program.data(), static_cast<const juce::uint8*> (bytes.getData()) + programChunkHeaderSize,
+                 program.size());
+    return true;
+}

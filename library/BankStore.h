@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/Bank_Program.h"
+
+//==============================================================================
+/**
+    The bank store "Ph12_data.dat" (the eight banks between two markers) and
+    the last-program file that is read at start.
+*/
+namespace BankStore
+{
+    constexpr const char* fileName = "Ph12_data.dat";
+    constexpr const char* header = "Proph12 Data>";
+    constexpr const char* trailer = "<Proph12 Data";
+    constexpr int markerLength = 13;
+    constexpr int numBanks = 8;
+    constexpr int fileSize = markerLength + numBanks * ProgramFormat::bankBytes + markerLength;
+
+    /** Fills the banks from the store; banks the file does not wholly cover (all of them
+        when it holds 1000 bytes or fewer) get the factory programs: bank b and bank 4 + b
+        both from factory bank b + 1. */
+    void load (juce::OwnedArray<Bank_Program>& banks);
+
+    /** Writes the eight banks to the store; false when the file could not be written. */
+    bool save (const juce::OwnedArray<Bank_Program>& banks);
+
+    /** The last-program file: "Library/Prophet 12/preset.prop12patch" in the application-data folder. */
+    juce::File lastProgramFile();
+
+    /** The header of the plug-in's single-program chunk. */
+    constexpr const char* programChunkTag = "Prophet12TonvexSettings";
+    constexpr int programChunkHeaderSize = 33;
+    constexpr int programChunkSize = programChunkHeaderSize + ProgramFormat::recordSize;
+
+    /** Reads the program of a last-program file; false (and nothing changed) unless the
+        file starts with the chunk tag and holds the whole record. */
+    bool readLastProgram (ProgramRecord& program);
+}
