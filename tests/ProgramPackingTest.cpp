@@ -218,8 +218,10 @@ TEST (DSI_Program, SetNameFitsTheTextToSixteenStorableCharacters)
 
         // Only the name bytes change.
         for (int i = 0; i < 1024; ++i)
-            if (i < 402 || i > 417)
-                ASSERT_EQ (record[(size_t) i], initProgram()[(size_t) i]) << "byte " << i;
+        {
+            const bool nameByte = i >= 402 && i <= 417;
+            ASSERT_TRUE (nameByte || record[(size_t) i] == initProgram()[(size_t) i]) << "byte " << i;
+        }
     }
 }
 
