@@ -1,0 +1,225 @@
+// What the device controller hands to its output port: the exact bytes of every
+// kind of message, the NRPN running status, long SysEx in pieces.
+
+#include "DeviceRig.h"
+
+using namespace DeviceRig;
+using Bytes = std::vector<juce::uint8>;
+using Messages = std::vector<Bytes>;
+
+namespace
+{
+    struct ControllerOutput : public ::testing::Test
+    {
+        ControllerOutput() { rig.service.take(); }
+
+        RecordingRig rig;
+        MidiCntrState controller;
+    };
+
+    // Layer-A "Pitch 2" sends NRPN 18; "Dly 1 Time" NRPN 187.
+    constexpr int pitch2 = 1, delay1Time = 96;
+}
+
+TEST_F (ControllerOutput, ParameterNrpnSendsOnlyWhatChanged)
+{
+    ASSERT_TRUE (controller.getPorts().isOpen (false));
+
+    struct Step { int index, value; Messages expected; };
+    const Step steps[] = {
+        { delay1Time, 200, { { 0xB0, 0x63, 0x01 }, { 0xB0, 0x62, 0x3B }, { 0xB0, 0x06, 0x01 }, { 0xB0, 0x26, 0x48 } } },
+        { delay1Time, 201, { { 0xB0, 0x26, 0x49 } } },
+        { delay1Time, 100, { { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x64 } } },
+        { delay1Time, 100, {} },
+        { pitch2,      60, { { 0xB0, 0x63, 0x00 }, { 0xB0, 0x62, 0x12 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x3C } } },
+        { delay1Time, 100, { { 0xB0, 0x63, 0x01 }, { 0xB0, 0x62, 0x3B }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x64 } } },
+    };
+
+    for (const auto& step : steps)
+    {
+        controller.sendParameterNrpn (step.index, step.value, 0, 48000.0);
+        EXPECT_EQ (rig.service.takeMessages(), step.expected) << "index " << step.index << " value " << step.value;
+    }
+}
+
+TEST_F (ControllerOutput, FullNrpnMakesTheNextParameterSendSelectAgain)
+{
+    controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+    rig.service.take();
+
+    controller.sendNrpn (1027, 1);
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x63, 0x08 }, { 0xB0, 0x62, 0x03 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x01 } }));
+
+    // The instrument now has 1027 selected: a data byte alone would land there.
+    controller.sendParameterNrpn (pitch2, 61, 0, 48000.0);
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x63, 0x00 }, { 0xB0, 0x62, 0x12 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x3D } }));
+}
+
+TEST_F (ControllerOutput, ParameterWithoutNrpnSelectsAllOnes)
+{
+    // Layer-B index 536 has no NRPN of its own.
+    controller.sendParameterNrpn (536, 5, 0, 48000.0);
+    const auto sent = rig.service.takeMessages();
+    ASSERT_EQ (sent.size(), 4u);
+    EXPECT_EQ (sent[0], (Bytes { 0xB0, 0x63, 0x7F }));
+    EXPECT_EQ (sent[1], (Bytes { 0xB0, 0x62, 0x7F }));
+}
+
+TEST_F (ControllerOutput, DelayedNrpnGoesOutAsOneTimedBlock)
+{
+    controller.sendParameterNrpn (pitch2, 70, 20, 48000.0);
+    const auto calls = rig.service.take();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].kind, RecordingService::Call::block);
+    EXPECT_EQ (calls[0].messages.size(), 4u);
+}
+
+TEST_F (ControllerOutput, ChannelMessagesHaveExactBytes)
+{
+    auto& ports = controller.getPorts();
+
+    struct Case { std::function<void()> send; Messages expected; const char* what; };
+    const Case cases[] = {
+        { [&] { ports.sendPitchBend (1, 8192); },       { { 0xE0, 0x00, 0x40 } }, "bend centre" },
+        { [&] { ports.sendPitchBend (16, 16383); },     { { 0xEF, 0x7F, 0x7F } }, "bend top, channel 16" },
+        { [&] { ports.sendController (0, 7, 100); },    { { 0xB0, 0x07, 0x64 } }, "channel 0 goes out on 1" },
+        { [&] { ports.sendController (17, 7, 100); },   {},                       "channel 17 sends nothing" },
+        { [&] { ports.sendProgramChange (17, 5); },     { { 0xCF, 0x05 } },       "program change limits the channel" },
+        { [&] { ports.sendProgramChange (1, 128); },    {},                       "program 128 sends nothing" },
+        { [&] { ports.sendChannelPressure (2, 300); },  { { 0xD1, 0x2C } },       "pressure masked to 7 bits" },
+        { [&] { ports.sendPolyPressure (1, 60, 90); },  { { 0xA0, 0x3C, 0x5A } }, "key pressure" },
+        { [&] { controller.sendNoteOn (1, 60, 200); },  { { 0x90, 0x3C, 0x7F } }, "velocity limited to 127" },
+        { [&] { controller.sendNoteOn (1, 128, 100); }, {},                       "note 128 sends nothing" },
+        { [&] { controller.sendNoteOff (3, 61); },      { { 0x82, 0x3D, 0x00 } }, "note off" },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.send();
+        EXPECT_EQ (rig.service.takeMessages(), c.expected) << c.what;
+    }
+}
+
+TEST_F (ControllerOutput, ProgramSelectionSendsBankThenProgram)
+{
+    const auto expectedRecord = controller.getBank (2).slotRecord (5);
+    controller.selectProgram (203, true, false);
+
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x20, 0x02 }, { 0xC0, 0x05 } }));
+    EXPECT_EQ (controller.getCurrentBank(), 2);
+    EXPECT_EQ (controller.getCurrentProgram(), 5);
+    EXPECT_EQ (controller.currentProgramData(), expectedRecord);
+
+    controller.selectProgram (791, true, false);
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x20, 0x07 }, { 0xC0, 0x62 } }));
+
+    // A slot beyond the last bank reloads the current location.
+    controller.selectProgram (900, true, false);
+    EXPECT_EQ (controller.getValue (ParameterTable::programNumberIndex), 791);
+}
+
+TEST_F (ControllerOutput, SysExLongerThan256BytesIsWrittenInPieces)
+{
+    using Call = RecordingService::Call;
+
+    struct Case { int size; std::vector<size_t> pieces; };
+    const Case cases[] = { { 5, {} }, { 256, {} }, { 257, { 256, 1 } }, { 600, { 256, 256, 88 } } };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock message ((size_t) c.size, true);
+        static_cast<juce::uint8*> (message.getData())[0] = 0xF0;
+        static_cast<juce::uint8*> (message.getData())[c.size - 1] = 0xF7;
+
+        controller.getPorts().sendSysEx (message);
+        const auto calls = rig.service.take();
+
+        if (c.pieces.empty())
+        {
+            ASSERT_EQ (calls.size(), 1u) << c.size;
+            EXPECT_EQ (calls[0].kind, Call::block);
+            EXPECT_EQ (calls[0].messages[0].size(), (size_t) c.size);
+            continue;
+        }
+
+        // Pending timed messages are dropped and the sending thread paused while the pieces go out.
+        ASSERT_EQ (calls.size(), c.pieces.size() + 3) << c.size;
+        EXPECT_EQ (calls.front().kind, Call::clear);
+        EXPECT_EQ (calls[1].kind, Call::stop);
+        EXPECT_EQ (calls.back().kind, Call::start);
+
+        Bytes joined;
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+        {
+            EXPECT_EQ (calls[i + 2].kind, Call::now);
+            EXPECT_EQ (calls[i + 2].messages[0].size(), c.pieces[i]);
+            joined.insert (joined.end(), calls[i + 2].messages[0].begin(), calls[i + 2].messages[0].end());
+        }
+
+        EXPECT_EQ (0, std::memcmp (joined.data(), message.getData(), message.getSize()));
+    }
+}
+
+TEST_F (ControllerOutput, RequestsHaveTheInstrumentsBytes)
+{
+    controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0);
+    controller.sendRequest (MidiCntrState::programDumpRequest, 2, 16);
+    controller.sendRequest (MidiCntrState::globalRequest, 0, 0);
+    controller.sendRequest (MidiCntrState::noRequest, 0, 0);
+
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xF0, 0x01, 0x2B, 0x06, 0xF7 },
+                                                       { 0xF0, 0x01, 0x2B, 0x05, 0x02, 0x10, 0xF7 },
+                                                       { 0xF0, 0x01, 0x2B, 0x0E, 0xF7 } }));
+}
+
+TEST_F (ControllerOutput, GlobalsAreClampedStoredAndSentOnce)
+{
+    controller.setGlobal (2, 40);
+    EXPECT_EQ (controller.getGlobal (2), 16);
+    EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x63, 0x08 }, { 0xB0, 0x62, 0x02 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x10 } }));
+
+    controller.setGlobal (2, 16);
+    EXPECT_TRUE (rig.service.takeMessages().empty());
+
+    controller.setGlobal (0, -3);
+    EXPECT_EQ (controller.getGlobal (0), 0);
+    EXPECT_TRUE (rig.service.takeMessages().empty()); // 0 was already stored
+}
+
+TEST_F (ControllerOutput, ChannelOfEverythingSentFollowsTheSetting)
+{
+    controller.setMidiChannel (5);
+    controller.sendController (7, 1);
+    controller.sendParameterNrpn (pitch2, 1, 0, 48000.0);
+
+    for (const auto& m : rig.service.takeMessages())
+        EXPECT_EQ (m[0], 0xB4);
+
+    EXPECT_EQ (controller.getSettings().get (SettingsBlock::channelByte), 5);
+}
+
+//==============================================================================
+TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
+{
+    ScopedDataFolder folder;
+    RecordingService service;
+    MidiDeviceService::setDefaultForTesting (&service);
+
+    {
+        MidiCntrState controller;   // no port file: nothing is open
+        ASSERT_FALSE (controller.getPorts().isOpen (false));
+
+        controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+        controller.sendController (7, 1);
+        controller.requestGlobals();
+        EXPECT_TRUE (service.take().empty());
+
+        // Opening the output later: the first edit still selects its parameter.
+        controller.selectOutputPort (1);
+        service.take();
+        controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+        EXPECT_EQ (service.takeMessages().size(), 4u);
+    }
+
+    MidiDeviceService::setDefaultForTesting (nullptr);
+}

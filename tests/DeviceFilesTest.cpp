@@ -1,0 +1,275 @@
+// The device controller's files in the data folder: port file, settings block,
+// bank store and last-program file, read at start and written at tear-down.
+
+#include "DeviceRig.h"
+#include "library/BankStore.h"
+
+using namespace DeviceRig;
+
+namespace
+{
+    juce::MemoryBlock bytes (std::initializer_list<int> values)
+    {
+        juce::MemoryBlock block;
+        for (auto v : values)
+            block.append (&v, 1);
+        return block;
+    }
+
+    juce::MemoryBlock text (const char* s) { return juce::MemoryBlock (s, std::strlen (s)); }
+
+    /** A record no factory program has, to tell where a bank came from. */
+    ProgramRecord marked (juce::uint8 mark)
+    {
+        ProgramRecord record {};
+        record.fill (mark);
+        return record;
+    }
+}
+
+//==============================================================================
+TEST (PortFile, ParsesTheFieldsItFinds)
+{
+    struct Case { juce::MemoryBlock content; juce::StringArray settings; int option; const char* what; };
+    const Case cases[] = {
+        { text ("In A\x0FOut B\x10\x11" "1\x12"), { "In A", "Out B", "", "1" }, 1, "all four fields, empty reserved name" },
+        { text ("XYZ\x0F"),                        { "XYZ", "NONE", "NONE", "0" }, 7, "input only: the option keeps its value" },
+        { text ("A\x0F" "B\x10" "C\x11" "abc\x12"), { "A", "B", "C", "0" }, 7, "no digits" },
+        { text ("A\x0F" "B\x10" "C\x11" "  -12x\x12"), { "A", "B", "C", "-12" }, -12, "blanks, sign, trailing junk" },
+        { text ("Caf\xC3\xA9 \xE2\x99\xAB\x0F" "B\x10" "C\x11" "0\x12"), juce::StringArray { juce::String (juce::CharPointer_UTF8 ("Caf\xC3\xA9 \xE2\x99\xAB")), "B", "C", "0" }, 7, "UTF-8 name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        PortFile file;
+        file.option = 7;
+        file.parse (c.content);
+        EXPECT_EQ (file.settings, c.settings) << c.what;
+        EXPECT_EQ (file.option, c.option) << c.what;
+    }
+}
+
+TEST (PortFile, NamesWithAnyCharactersComeBackAsTheyWere)
+{
+    ScopedDataFolder folder;
+    const juce::String input = juce::CharPointer_UTF8 ("M\xC3\xBCller Interface \xE2\x84\x96" "2");
+    const juce::String output = juce::CharPointer_UTF8 ("\xE6\x97\xA5\xE6\x9C\xAC MIDI");
+
+    PortFile written;
+    written.settings.set (0, input);
+    written.settings.set (1, output);
+    written.option = 1;
+    written.sync (DataFolder::file (PortFile::fileName), true);
+
+    PortFile read;
+    read.sync (DataFolder::file (PortFile::fileName), false);
+    EXPECT_EQ (read.settings[0], input);
+    EXPECT_EQ (read.settings[1], output);
+    EXPECT_EQ (read.option, 1);
+}
+
+TEST (PortFile, MissingOrTooShortFilesAreWrittenFresh)
+{
+    const auto fresh = text ("NONE\x0FNONE\x10NONE\x11" "0\x12");
+
+    for (const bool present : { false, true })
+    {
+        ScopedDataFolder folder;
+
+        if (present)
+            folder.write (PortFile::fileName, text ("ab"));
+
+        PortFile file;
+        file.sync (DataFolder::file (PortFile::fileName), false);
+        EXPECT_EQ (folder.read (PortFile::fileName), fresh) << (present ? "2-byte file" : "no file");
+    }
+}
+
+//==============================================================================
+TEST (SettingsBlock, FreshFileHoldsTheDefaultsAndTheLatencyPart)
+{
+    ScopedDataFolder folder;
+    SettingsBlock block;
+    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+
+    const auto written = folder.read (SettingsBlock::fileName);
+    ASSERT_EQ (written.getSize(), 400u);
+    EXPECT_EQ (juce::MemoryBlock (written.getData(), 4), bytes ({ 255, 255, 255, 100 }));
+    EXPECT_EQ (block.channel(), 1);
+
+    const auto delays = block.loadDelays();
+    EXPECT_EQ (delays, juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ (juce::MemoryBlock (block.data() + 68, 4), bytes ({ 0, 0, 1, 77 }));
+    EXPECT_EQ (juce::MemoryBlock (block.data() + 196, 4), bytes ({ 0, 0, 1, 146 }));
+}
+
+TEST (SettingsBlock, ShortFilesGiveTheDefaultsAndChannelsStayInRange)
+{
+    ScopedDataFolder folder;
+
+    juce::MemoryBlock shortFile (399, true);
+    static_cast<juce::uint8*> (shortFile.getData())[6] = 5;
+    folder.write (SettingsBlock::fileName, shortFile);
+
+    SettingsBlock block;
+    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+    EXPECT_EQ (block.get (0), 255);
+    EXPECT_EQ (block.channel(), 1);
+
+    juce::MemoryBlock badChannel (400, true);
+    static_cast<juce::uint8*> (badChannel.getData())[6] = 17;
+    folder.write (SettingsBlock::fileName, badChannel);
+    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+    EXPECT_EQ (block.channel(), 1);
+}
+
+TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
+{
+    SimulatedRig rig;
+
+    {
+        MidiCntrState controller;
+        EXPECT_FALSE (controller.isClockOn());
+        EXPECT_TRUE (controller.thruHostToOut.load());
+        controller.setMidiChannel (9);
+        controller.setClockOn (true);
+        controller.setDelays (0, { 1, 12, 3, 4, 5, 6, 7 });
+    }
+
+    MidiCntrState controller;
+    EXPECT_EQ (controller.getMidiChannel(), 9);
+    EXPECT_TRUE (controller.isClockOn());
+    EXPECT_EQ (controller.getDelays(), juce::Array<int> ({ 1, 12, 3, 4, 5, 6, 7 }));
+
+    controller.setSampleRate (48000);
+    EXPECT_EQ (controller.currentDelay(), 12);
+    controller.setSampleRate (96001);   // not a known rate: the 44.1 kHz entry
+    EXPECT_EQ (controller.getRateIndex(), 0);
+    EXPECT_EQ (controller.currentDelay(), 1);
+}
+
+//==============================================================================
+TEST (BankStore, MissingShortOrPartialStoresFallBackToTheFactoryPrograms)
+{
+    Bank_Program factory1 ("f1"), factory2 ("f2");
+    factory1.loadFactoryBank (0);
+    factory2.loadFactoryBank (1);
+
+    struct Case { int size; int banksFromFile; };
+    const Case cases[] = { { -1, 0 }, { 1000, 0 }, { 13 + 2 * ProgramFormat::bankBytes + 50, 2 }, { BankStore::fileSize, 8 } };
+
+    for (const auto& c : cases)
+    {
+        ScopedDataFolder folder;
+
+        if (c.size >= 0)
+        {
+            juce::MemoryBlock store ((size_t) c.size, false);
+            store.fillWith (0x33);
+            folder.write (BankStore::fileName, store);
+        }
+
+        juce::OwnedArray<Bank_Program> banks;
+        for (int b = 0; b < 8; ++b)
+            banks.add (new Bank_Program ("b"));
+
+        BankStore::load (banks);
+
+        for (int b = 0; b < 8; ++b)
+        {
+            const auto& expected = (b % 4 == 0) ? factory1 : factory2;
+            const auto record = banks[b]->slotRecord (98);
+
+            if (b < c.banksFromFile)
+                EXPECT_EQ (record, marked (0x33)) << "size " << c.size << " bank " << b;
+            else if (b % 4 < 2)
+                EXPECT_EQ (record, expected.slotRecord (98)) << "size " << c.size << " bank " << b;
+        }
+    }
+}
+
+TEST (BankStore, BanksSurviveTearDownAndStart)
+{
+    SimulatedRig rig;
+
+    {
+        MidiCntrState controller;
+        controller.storeProgram (true, 3, 42, marked (0x21));
+        controller.storeProgram (true, 7, 98, marked (0x42));
+    }
+
+    const auto store = rig.folder.read (BankStore::fileName);
+    ASSERT_EQ ((int) store.getSize(), BankStore::fileSize);
+    EXPECT_EQ (0, std::memcmp (store.getData(), "Proph12 Data>", 13));
+    EXPECT_EQ (0, std::memcmp (static_cast<const char*> (store.getData()) + BankStore::fileSize - 13, "<Proph12 Data", 13));
+
+    MidiCntrState controller;
+    EXPECT_EQ (controller.getBank (3).slotRecord (42), marked (0x21));
+    EXPECT_EQ (controller.getBank (7).slotRecord (98), marked (0x42));
+}
+
+TEST (BankStore, AFolderInPlaceOfTheStoreIsLeftAloneAndNothingCrashes)
+{
+    SimulatedRig rig;
+    DataFolder::file (BankStore::fileName).createDirectory();
+
+    {
+        MidiCntrState controller;
+        EXPECT_EQ (controller.getBank (4).slotRecord (0), controller.getBank (0).slotRecord (0));
+    }
+
+    EXPECT_TRUE (DataFolder::file (BankStore::fileName).isDirectory());
+}
+
+//==============================================================================
+TEST (LastProgramFile, OnlyTheTonvexChunkIsTaken)
+{
+    auto record = marked (0x11);
+    juce::MemoryOutputStream good;
+    good.write ("Prophet12TonvexSettingsVersion100", 33);
+    good.write (record.data(), record.size());
+
+    struct Case { juce::MemoryBlock content; bool taken; const char* what; };
+    const Case cases[] = {
+        { good.getMemoryBlock(), true, "the chunk" },
+        { juce::MemoryBlock (good.getData(), 500), false, "cut short" },
+        { text ("Prophet12OtherSettings  and more text"), false, "another tag" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SimulatedRig rig;
+        const auto file = BankStore::lastProgramFile();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (c.content.getData(), c.content.getSize());
+
+        MidiCntrState controller;
+        EXPECT_EQ (controller.currentProgramData() == record, c.taken) << c.what;
+
+        if (c.taken)
+        {
+            EXPECT_EQ (controller.presetIndex.load(), 0);
+            EXPECT_EQ (controller.getProgramBank().slotRecord (0), record);
+        }
+    }
+}
+
+//==============================================================================
+TEST (DataFolder, WritingReplacesTheWholeFileOrNothing)
+{
+    ScopedDataFolder folder;
+    const auto target = DataFolder::file ("x.dat");
+
+    EXPECT_TRUE (DataFolder::writeAtomically (target, "first version", 13));
+    EXPECT_TRUE (DataFolder::writeAtomically (target, "second", 6));
+    EXPECT_EQ (target.loadFileAsString(), "second");
+
+    // A folder where the file should be: refused, the folder untouched.
+    const auto blocked = DataFolder::file ("y.dat");
+    blocked.createDirectory();
+    EXPECT_FALSE (DataFolder::writeAtomically (blocked, "data", 4));
+    EXPECT_TRUE (blocked.isDirectory());
+
+    // No temporary files left behind.
+    EXPECT_EQ (DataFolder::base().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+}

@@ -1,0 +1,257 @@
+#pragma once
+
+// Shared fixtures for tests of the device controller: a data folder of the
+// test's own, the simulated instrument on in-process ports, and a service whose
+// output port records exactly what the controller hands it.
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "device/InstrumentSimulator.h"
+#include "device/MidiCntrState.h"
+#include "device/VirtualMidiService.h"
+#include "library/DataFolder.h"
+
+namespace DeviceRig
+{
+    /** Polls until the condition holds or the time runs out. */
+    inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
+    }
+
+    /** Raw bytes of a message, for readable comparisons. */
+    inline std::vector<juce::uint8> bytesOf (const juce::MidiMessage& m)
+    {
+        return { m.getRawData(), m.getRawData() + m.getRawDataSize() };
+    }
+
+    //==============================================================================
+    /** Points the data folder at a fresh temporary folder for the test's life. */
+    struct ScopedDataFolder
+    {
+        ScopedDataFolder()
+        {
+            folder.getFile().createDirectory();
+            DataFolder::setBaseForTesting (folder.getFile());
+        }
+
+        ~ScopedDataFolder()
+        {
+            DataFolder::setBaseForTesting (previous);
+            folder.getFile().deleteRecursively();
+        }
+
+        /** Writes a file of the data folder ("Merrowfold"). */
+        void write (const juce::String& name, const juce::MemoryBlock& bytes) const
+        {
+            const auto file = DataFolder::file (name);
+            file.getParentDirectory().createDirectory();
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+        }
+
+        juce::MemoryBlock read (const juce::String& name) const
+        {
+            juce::MemoryBlock bytes;
+            DataFolder::file (name).loadFileAsData (bytes);
+            return bytes;
+        }
+
+        const juce::File previous = DataFolder::applicationData();
+        juce::TemporaryFile folder;
+    };
+
+    /** The bytes of a port file naming the given input and output. */
+    inline juce::MemoryBlock portFileBytes (const juce::String& input, const juce::String& output)
+    {
+        PortFile file;
+        file.settings.set (0, input);
+        file.settings.set (1, output);
+        return file.toBytes();
+    }
+
+    //==============================================================================
+    /** The simulated instrument on in-process ports, installed as the plug-in's MIDI service. */
+    struct SimulatedRig
+    {
+        explicit SimulatedRig (bool remembered = true)
+        {
+            MidiDeviceService::setDefaultForTesting (&service);
+
+            if (remembered)
+                folder.write (PortFile::fileName, portFileBytes (InstrumentSimulator::deviceName,
+                                                                 InstrumentSimulator::deviceName));
+        }
+
+        ~SimulatedRig()
+        {
+            MidiDeviceService::setDefaultForTesting (nullptr);
+        }
+
+        /** What the simulator received, as raw bytes, from the n-th message on. */
+        std::vector<std::vector<juce::uint8>> received (int from = 0) const
+        {
+            std::vector<std::vector<juce::uint8>> result;
+            const auto all = simulator.receivedMessages();
+
+            for (int i = from; i < all.size(); ++i)
+                result.push_back (bytesOf (all.getReference (i)));
+
+            return result;
+        }
+
+        ScopedDataFolder folder;
+        VirtualMidiService service;
+        InstrumentSimulator simulator { service };
+    };
+
+    //==============================================================================
+    /** Collects the controller's editor events as they are posted. */
+    struct EventLog
+    {
+        explicit EventLog (MidiCntrState& c) : controller (c) { controller.takeEvents(); }
+
+        /** Every event posted since the last call, appended to the log. */
+        const std::vector<juce::uint32>& update()
+        {
+            for (auto code : controller.takeEvents())
+                codes.push_back (code);
+
+            return codes;
+        }
+
+        bool contains (juce::uint32 code)
+        {
+            update();
+            return std::find (codes.begin(), codes.end(), code) != codes.end();
+        }
+
+        bool waitFor (juce::uint32 code, int timeoutMs = 5000)
+        {
+            return waitUntil ([&] { return contains (code); }, timeoutMs);
+        }
+
+        MidiCntrState& controller;
+        std::vector<juce::uint32> codes;
+    };
+
+    //==============================================================================
+    /** One output device whose port records every call the controller makes on it. */
+    struct RecordingService : public MidiDeviceService
+    {
+        struct Call
+        {
+            enum Kind { block, now, clear, stop, start } kind;
+            std::vector<std::vector<juce::uint8>> messages;
+            std::vector<int> positions;
+        };
+
+        struct Port : public MidiOutputPort
+        {
+            explicit Port (RecordingService& o) : owner (o) {}
+
+            void sendMessageNow (const juce::MidiMessage& m) override { owner.add ({ Call::now, { bytesOf (m) }, { 0 } }); }
+            void clearAllPendingMessages() override                  { owner.add ({ Call::clear, {}, {} }); }
+            void startBackgroundThread() override                    { owner.add ({ Call::start, {}, {} }); }
+            void stopBackgroundThread() override                     { owner.add ({ Call::stop, {}, {} }); }
+
+            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override
+            {
+                Call call { Call::block, {}, {} };
+
+                for (const auto meta : buffer)
+                {
+                    call.messages.push_back (bytesOf (meta.getMessage()));
+                    call.positions.push_back (meta.samplePosition);
+                }
+
+                owner.add (call);
+            }
+
+            RecordingService& owner;
+        };
+
+        juce::Array<juce::MidiDeviceInfo> getInputDevices() override  { return {}; }
+        juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return { juce::MidiDeviceInfo ("Recorder", "rec-1") }; }
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return std::make_unique<Port> (*this); }
+
+        void add (Call call)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            calls.push_back (std::move (call));
+        }
+
+        std::vector<Call> take()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return std::exchange (calls, {});
+        }
+
+        /** Every message handed over, in order, whatever the call. */
+        std::vector<std::vector<juce::uint8>> takeMessages()
+        {
+            std::vector<std::vector<juce::uint8>> all;
+
+            for (auto& call : take())
+                for (auto& m : call.messages)
+                    all.push_back (m);
+
+            return all;
+        }
+
+        std::mutex lock;
+        std::vector<Call> calls;
+    };
+
+    /** A controller whose output is the recording port. */
+    struct RecordingRig
+    {
+        RecordingRig()
+        {
+            MidiDeviceService::setDefaultForTesting (&service);
+            folder.write (PortFile::fileName, portFileBytes ("NONE", "Recorder"));
+        }
+
+        ~RecordingRig() { MidiDeviceService::setDefaultForTesting (nullptr); }
+
+        ScopedDataFolder folder;
+        RecordingService service;
+    };
+}
+
+// Readable failure messages for the JUCE types the device tests compare.
+namespace juce
+{
+    inline void PrintTo (const MemoryBlock& block, std::ostream* os)
+    {
+        *os << "[" << block.getSize() << " bytes] " << String::toHexString (block.getData(), (int) jmin ((size_t) 64, block.getSize())).toStdString();
+    }
+
+    inline void PrintTo (const StringArray& strings, std::ostream* os)
+    {
+        *os << "{ \"" << strings.joinIntoString ("\", \"").toStdString() << "\" }";
+    }
+
+    template <typename T>
+    void PrintTo (const Array<T>& array, std::ostream* os)
+    {
+        *os << "{";
+        for (const auto& v : array)
+            *os << " " << std::hex << "0x" << (juce::uint64) v << std::dec;
+        *os << " }";
+    }
+}
