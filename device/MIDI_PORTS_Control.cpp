@@ -7,12 +7,15 @@ namespace
 
 //==============================================================================
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceService& s, juce::MidiInputCallback& c)
-    : service (s), callback (c)
+    : juce::Thread ("MIDI out forwarding"), service (s), callback (c)
 {
+    forwardBuffer.ensureSize (1024);
+    startThread();
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
+    stopThread (2000);
     closePort (true, openInputIndex);
 
     if (openOutputIndex >= 0)
@@ -209,54 +212,66 @@ void MIDI_PORTS_Control::purgeRetired()
 }
 
 //==============================================================================
-juce::MidiBuffer& MIDI_PORTS_Control::scratchBuffer()
+void MIDI_PORTS_Control::run()
 {
-    // One buffer per sending thread, with room reserved once, so that sending a
-    // single message allocates nothing after the first use on a thread.
-    thread_local juce::MidiBuffer buffer = []
+    // Messages carry the time they are due; the port's own timed thread sends
+    // them then. Forwarding every millisecond keeps immediate messages immediate.
+    while (! threadShouldExit())
     {
-        juce::MidiBuffer b;
-        b.ensureSize (512);
-        return b;
-    }();
+        forwardQueuedMessages();
+        wait (1);
+    }
+}
 
-    buffer.clear();
-    return buffer;
+void MIDI_PORTS_Control::forwardQueuedMessages()
+{
+    const std::lock_guard<std::mutex> lock (forwardingMutex);
+    const auto entry = outputForSending();
+
+    queue.drain ([&] (const OutgoingMidiQueue::Message& m)
+    {
+        if (entry == nullptr || entry->output == nullptr)
+            return;
+
+        forwardBuffer.clear();
+        forwardBuffer.addEvent (m.bytes, m.size, 0);
+        entry->output->sendBlockOfMessages (forwardBuffer, m.timeMs, 1000.0);
+    });
+}
+
+void MIDI_PORTS_Control::queueMessage (const juce::uint8* bytes, int size, double timeMs)
+{
+    if (outputOpen)
+        queue.push (bytes, size, timeMs);
 }
 
 void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
 {
-    if (! outputOpen)
-        return;
+    const double now = juce::Time::getMillisecondCounterHiRes();
 
-    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
-        entry->output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounter(), 1000.0);
+    for (const auto meta : buffer)
+        queueMessage (meta.data, meta.numBytes, now + meta.samplePosition);
 }
 
 void MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
 {
-    if (! outputOpen)
+    if (sampleRate <= 0.0)
         return;
 
-    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
-        entry->output->sendBlockOfMessages (buffer,
-                                            juce::Time::getMillisecondCounterHiRes() + delayMs,
-                                            sampleRate);
+    const double start = juce::Time::getMillisecondCounterHiRes() + delayMs;
+
+    for (const auto meta : buffer)
+        queueMessage (meta.data, meta.numBytes, start + meta.samplePosition * 1000.0 / sampleRate);
 }
 
 void MIDI_PORTS_Control::sendAt (const juce::MidiMessage& message, int position, int delayMs, double sampleRate)
 {
-    if (! outputOpen)
-        return;
+    double time = juce::Time::getMillisecondCounterHiRes();
 
-    auto& buffer = scratchBuffer();
-    buffer.addEvent (message, position);
+    if (position > 0 && sampleRate > 0.0)
+        time += delayMs + position * 1000.0 / sampleRate;
 
-    if (auto entry = outputForSending(); entry != nullptr && entry->output != nullptr)
-    {
-        const double start = juce::Time::getMillisecondCounter() + (position > 0 ? delayMs : 0);
-        entry->output->sendBlockOfMessages (buffer, start, sampleRate);
-    }
+    queueMessage (message.getRawData(), message.getRawDataSize(), time);
 }
 
 void MIDI_PORTS_Control::sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes)
@@ -265,9 +280,7 @@ void MIDI_PORTS_Control::sendShortMessage (juce::uint8 status, int data1, int da
         return;
 
     const juce::uint8 bytes[] = { status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
-    auto& buffer = scratchBuffer();
-    buffer.addEvent (bytes, numBytes, 0);
-    sendNow (buffer);
+    queueMessage (bytes, numBytes, juce::Time::getMillisecondCounterHiRes());
 }
 
 void MIDI_PORTS_Control::sendProgramChange (int channel, int program)
@@ -307,25 +320,26 @@ void MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
     if (! outputOpen || message.isEmpty())
         return;
 
-    auto entry = outputForSending();
-
-    if (entry == nullptr || entry->output == nullptr)
-        return;
-
     const auto* bytes = static_cast<const juce::uint8*> (message.getData());
     const auto size = (int) message.getSize();
 
     if (size <= sysexPieceSize)
     {
-        juce::MidiBuffer buffer;
-        buffer.addEvent (bytes, size, 0);
-        sendNow (buffer);
+        queueMessage (bytes, size, juce::Time::getMillisecondCounterHiRes());
         return;
     }
 
-    // A long dump is written directly in pieces; whatever timed messages were
-    // still waiting would otherwise interleave with it on the wire.
-    const std::lock_guard<std::mutex> lock (longSysExMutex);
+    // A long dump is written directly in pieces. Whatever timed messages were
+    // still waiting (here or in the port) would otherwise interleave with it on
+    // the wire, so they are dropped.
+    const std::lock_guard<std::mutex> lock (forwardingMutex);
+    queue.drain ([] (const OutgoingMidiQueue::Message&) {});
+
+    auto entry = outputForSending();
+
+    if (entry == nullptr || entry->output == nullptr)
+        return;
+
     auto& output = *entry->output;
     output.clearAllPendingMessages();
     output.stopBackgroundThread();

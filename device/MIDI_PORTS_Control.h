@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiDeviceListEntry.h"
+#include "device/OutgoingMidiQueue.h"
 
 //==============================================================================
 /**
@@ -9,12 +10,17 @@
     that goes to the instrument through the open output.
 
     Sends come from the message thread, the audio thread and the MIDI input
-    thread. The open output entry is swapped under a short spin lock and held by
-    reference while a send uses it; entries taken out of the lists are kept
-    until no sender holds them, so a port is always destroyed on the message
-    thread.
+    thread. None of them touches the port: every message is copied, with the
+    time it is due, into a queue with room reserved up front, and a forwarding
+    thread of this object hands the queue to the port's timed sending thread.
+    So the audio thread never waits for a port and never allocates.
+
+    The open output entry is swapped under a short spin lock and held by
+    reference while the forwarding thread uses it; entries taken out of the
+    lists are kept until nothing else holds them, so a port is always
+    destroyed on the message thread.
 */
-class MIDI_PORTS_Control
+class MIDI_PORTS_Control : private juce::Thread
 {
 public:
     MIDI_PORTS_Control (MidiDeviceService& service, juce::MidiInputCallback& inputCallback);
@@ -55,6 +61,12 @@ public:
     int sysexBufferSizeOption = 0;
 
     //==============================================================================
+    /** Hands every queued message to the port now, instead of at the next forwarding turn. */
+    void flush() { forwardQueuedMessages(); }
+
+    /** Queues one message to go out at a millisecond-counter time (hi-res). */
+    void queueMessage (const juce::uint8* bytes, int size, double timeMs);
+
     /** Queues every event of the buffer from now, one sample position per millisecond. */
     void sendNow (const juce::MidiBuffer& buffer);
 
@@ -79,6 +91,8 @@ public:
 private:
     using EntryList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
+    void run() override;
+    void forwardQueuedMessages();
     EntryList& entries (bool isInput) { return isInput ? inputEntries : outputEntries; }
     const EntryList& entries (bool isInput) const { return isInput ? inputEntries : outputEntries; }
     MidiDeviceListEntry::Ptr outputForSending() const;
@@ -86,7 +100,6 @@ private:
     void retire (MidiDeviceListEntry::Ptr entry);
     void purgeRetired();
     void sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
-    static juce::MidiBuffer& scratchBuffer();
 
     MidiDeviceService& service;
     juce::MidiInputCallback& callback;
@@ -99,7 +112,10 @@ private:
     mutable juce::SpinLock outputLock;
     MidiDeviceListEntry::Ptr sendingOutput;
     EntryList retired;
-    std::mutex longSysExMutex;
+
+    OutgoingMidiQueue queue;
+    juce::MidiBuffer forwardBuffer;
+    std::mutex forwardingMutex;   // the forwarding thread and the long-SysEx writer take turns
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

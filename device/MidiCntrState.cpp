@@ -41,7 +41,8 @@ MidiCntrState::MidiCntrState()
     programBank->loadFactoryBank (0);
     programBank->setCurrent (initProgram());
 
-    eventQueue.ensureStorageAllocated (4096);
+    eventQueue.ensureStorageAllocated (maxQueuedEvents + 1);
+    spareEvents.ensureStorageAllocated (maxQueuedEvents + 1);
     receivedChanges.ensureStorageAllocated (1024);
     receivedControllerValues.ensureStorageAllocated (1024);
     toHostBuffer.ensureSize (8192);
@@ -548,10 +549,17 @@ void MidiCntrState::postStateEvent (juce::uint32 code)
 
 juce::Array<juce::uint32> MidiCntrState::takeEvents()
 {
-    juce::Array<juce::uint32> taken;
-    taken.ensureStorageAllocated (4096);
-    const juce::SpinLock::ScopedLockType sl (eventLock);
-    taken.swapWith (eventQueue);
+    // The queue swaps with a spare of the same reserved size, so posting (from
+    // the audio thread too) never has to grow it.
+    const juce::ScopedLock taking (takeEventsLock);
+
+    {
+        const juce::SpinLock::ScopedLockType sl (eventLock);
+        eventQueue.swapWith (spareEvents);
+    }
+
+    juce::Array<juce::uint32> taken (spareEvents);
+    spareEvents.clearQuick();
     return taken;
 }
 
@@ -772,7 +780,7 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
 }
 
 //==============================================================================
-void MidiCntrState::sendParameterNrpn (int index, int value, int delayMs, double rate)
+void MidiCntrState::sendParameterNrpn (int index, int value, int delayMs, double)
 {
     if (! ports->isOpen (false))
         return;
@@ -780,73 +788,61 @@ void MidiCntrState::sendParameterNrpn (int index, int value, int delayMs, double
     const int number = juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) ? table.nrpnOf (index) : 0;
     const int valueMsb = value / 128, valueLsb = value - valueMsb * 128;
     const auto status = (juce::uint8) (0xB0 | channelNibble());
+    const double time = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs);
 
-    juce::MidiBuffer buffer;
-    buffer.ensureSize (64);
-
-    auto add = [&] (int controller, int data)
+    auto send = [&] (int controller, int data)
     {
         const juce::uint8 bytes[] = { status, (juce::uint8) controller, (juce::uint8) (data & 0x7F) };
-        buffer.addEvent (bytes, 3, 0);
+        ports->queueMessage (bytes, 3, time);
     };
 
+    // Host automation (audio thread) and editor edits (message thread) must
+    // not interleave their selections and data bytes.
+    const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
+
+    if (index != lastNrpnParameter)
     {
-        // Host automation (audio thread) and editor edits (message thread) must
-        // not interleave their selections and data bytes.
-        const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
-
-        if (index != lastNrpnParameter)
-        {
-            add (0x63, number >> 7);
-            add (0x62, number);
-            add (0x06, valueMsb);
-            add (0x26, valueLsb);
-            lastNrpnParameter = index;
-            lastNrpnMsb = valueMsb;
-        }
-        else if (valueMsb != lastNrpnMsb)
-        {
-            add (0x06, valueMsb);
-            add (0x26, valueLsb);
-            lastNrpnMsb = valueMsb;
-        }
-        else if (valueLsb != lastNrpnLsb)
-        {
-            add (0x26, valueLsb);
-        }
-        else
-        {
-            return;
-        }
-
-        lastNrpnLsb = valueLsb;
-
-        if (delayMs > 0)
-            ports->sendBlock (buffer, delayMs, rate);
-        else
-            ports->sendNow (buffer);
+        send (0x63, number >> 7);
+        send (0x62, number);
+        send (0x06, valueMsb);
+        send (0x26, valueLsb);
+        lastNrpnParameter = index;
+        lastNrpnMsb = valueMsb;
     }
+    else if (valueMsb != lastNrpnMsb)
+    {
+        send (0x06, valueMsb);
+        send (0x26, valueLsb);
+        lastNrpnMsb = valueMsb;
+    }
+    else if (valueLsb != lastNrpnLsb)
+    {
+        send (0x26, valueLsb);
+    }
+    else
+    {
+        return;
+    }
+
+    lastNrpnLsb = valueLsb;
 }
 
 void MidiCntrState::sendNrpn (int number, int value)
 {
-    const auto status = (juce::uint8) (0xB0 | channelNibble());
-    juce::MidiBuffer buffer;
+    if (! ports->isOpen (false))
+        return;
 
+    const auto status = (juce::uint8) (0xB0 | channelNibble());
+    const double time = juce::Time::getMillisecondCounterHiRes();
     const int pairs[4][2] = { { 0x63, number / 128 }, { 0x62, number % 128 }, { 0x06, value / 128 }, { 0x26, value % 128 } };
+
+    const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
 
     for (const auto& pair : pairs)
     {
         const juce::uint8 bytes[] = { status, (juce::uint8) pair[0], (juce::uint8) (pair[1] & 0x7F) };
-        buffer.addEvent (bytes, 3, 0);
+        ports->queueMessage (bytes, 3, time);
     }
-
-    const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
-
-    if (! ports->isOpen (false))
-        return;
-
-    ports->sendNow (buffer);
 
     // The instrument now has another number selected: the next parameter send
     // must select its own again.
@@ -855,25 +851,21 @@ void MidiCntrState::sendNrpn (int number, int value)
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
-    if ((unsigned) note > 127 || (unsigned) channel > 16 || ! ports->isOpen (false))
+    if ((unsigned) note > 127 || (unsigned) channel > 16)
         return;
 
     const juce::uint8 bytes[] = { (juce::uint8) (0x90 | MIDI_PORTS_Control::channelNibble (channel)),
                                   (juce::uint8) note, (juce::uint8) juce::jmin (127, velocity & 0xFF) };
-    juce::MidiBuffer buffer;
-    buffer.addEvent (bytes, 3, 0);
-    ports->sendNow (buffer);
+    ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 void MidiCntrState::sendNoteOff (int channel, int note)
 {
-    if ((unsigned) note > 127 || (unsigned) channel > 16 || ! ports->isOpen (false))
+    if ((unsigned) note > 127 || (unsigned) channel > 16)
         return;
 
     const juce::uint8 bytes[] = { (juce::uint8) (0x80 | MIDI_PORTS_Control::channelNibble (channel)), (juce::uint8) note, 0 };
-    juce::MidiBuffer buffer;
-    buffer.addEvent (bytes, 3, 0);
-    ports->sendNow (buffer);
+    ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 void MidiCntrState::sendController (int controller, int value)

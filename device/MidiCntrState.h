@@ -257,7 +257,8 @@ private:
     std::atomic<int> slider1 { 0 }, sliderPress { 0 }, slider2 { 0 }, latch1 { 0 }, latch2 { 0 };
 
     juce::SpinLock eventLock, changesLock;
-    juce::Array<juce::uint32> eventQueue, receivedChanges, receivedControllerValues, deferredNotifications;
+    juce::Array<juce::uint32> eventQueue, spareEvents, receivedChanges, receivedControllerValues, deferredNotifications;
+    juce::CriticalSection takeEventsLock;
 
     double sampleRate = 44100.0;
     std::atomic<int> blockSize { 0 };

@@ -10,7 +10,14 @@ namespace
 {
     struct ControllerInput : public ::testing::Test
     {
-        ControllerInput() { rig.service.take(); controller.takeEvents(); }
+        ControllerInput()
+        {
+            rig.service.flush = [this] { controller.getPorts().flush(); };
+            rig.service.take();
+            controller.takeEvents();
+        }
+
+        ~ControllerInput() override { rig.service.flush = nullptr; }
 
         void receive (const juce::MidiMessage& m) { controller.handleIncomingMidiMessage (nullptr, m); }
         void receiveController (int number, int value) { receive (juce::MidiMessage::controllerEvent (1, number, value)); }

@@ -11,7 +11,13 @@ namespace
 {
     struct ControllerOutput : public ::testing::Test
     {
-        ControllerOutput() { rig.service.take(); }
+        ControllerOutput()
+        {
+            rig.service.flush = [this] { controller.getPorts().flush(); };
+            rig.service.take();
+        }
+
+        ~ControllerOutput() override { rig.service.flush = nullptr; }
 
         RecordingRig rig;
         MidiCntrState controller;
@@ -65,13 +71,19 @@ TEST_F (ControllerOutput, ParameterWithoutNrpnSelectsAllOnes)
     EXPECT_EQ (sent[1], (Bytes { 0xB0, 0x62, 0x7F }));
 }
 
-TEST_F (ControllerOutput, DelayedNrpnGoesOutAsOneTimedBlock)
+TEST_F (ControllerOutput, DelayedNrpnIsScheduledWholeAfterTheDelay)
 {
+    const double before = juce::Time::getMillisecondCounterHiRes();
     controller.sendParameterNrpn (pitch2, 70, 20, 48000.0);
     const auto calls = rig.service.take();
-    ASSERT_EQ (calls.size(), 1u);
-    EXPECT_EQ (calls[0].kind, RecordingService::Call::block);
-    EXPECT_EQ (calls[0].messages.size(), 4u);
+
+    ASSERT_EQ (calls.size(), 4u);
+    for (const auto& call : calls)
+    {
+        EXPECT_EQ (call.kind, RecordingService::Call::block);
+        EXPECT_EQ (call.startMs, calls[0].startMs);   // the four go out together, in order
+        EXPECT_GE (call.startMs, before + 20.0);
+    }
 }
 
 TEST_F (ControllerOutput, ChannelMessagesHaveExactBytes)
@@ -207,6 +219,7 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
 
     {
         MidiCntrState controller;   // no port file: nothing is open
+        service.flush = [&] { controller.getPorts().flush(); };
         ASSERT_FALSE (controller.getPorts().isOpen (false));
 
         controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
@@ -219,6 +232,7 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
         service.take();
         controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
         EXPECT_EQ (service.takeMessages().size(), 4u);
+        service.flush = nullptr;
     }
 
     MidiDeviceService::setDefaultForTesting (nullptr);

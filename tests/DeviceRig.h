@@ -157,20 +157,21 @@ namespace DeviceRig
             enum Kind { block, now, clear, stop, start } kind;
             std::vector<std::vector<juce::uint8>> messages;
             std::vector<int> positions;
+            double startMs = 0.0;
         };
 
         struct Port : public MidiOutputPort
         {
             explicit Port (RecordingService& o) : owner (o) {}
 
-            void sendMessageNow (const juce::MidiMessage& m) override { owner.add ({ Call::now, { bytesOf (m) }, { 0 } }); }
-            void clearAllPendingMessages() override                  { owner.add ({ Call::clear, {}, {} }); }
-            void startBackgroundThread() override                    { owner.add ({ Call::start, {}, {} }); }
-            void stopBackgroundThread() override                     { owner.add ({ Call::stop, {}, {} }); }
+            void sendMessageNow (const juce::MidiMessage& m) override { owner.add ({ Call::now, { bytesOf (m) }, { 0 }, 0.0 }); }
+            void clearAllPendingMessages() override                  { owner.add ({ Call::clear, {}, {}, 0.0 }); }
+            void startBackgroundThread() override                    { owner.add ({ Call::start, {}, {}, 0.0 }); }
+            void stopBackgroundThread() override                     { owner.add ({ Call::stop, {}, {}, 0.0 }); }
 
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override
+            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double) override
             {
-                Call call { Call::block, {}, {} };
+                Call call { Call::block, {}, {}, startMs };
 
                 for (const auto meta : buffer)
                 {
@@ -195,8 +196,12 @@ namespace DeviceRig
             calls.push_back (std::move (call));
         }
 
+        /** Everything the port was handed so far (queued messages are forwarded first). */
         std::vector<Call> take()
         {
+            if (flush != nullptr)
+                flush();
+
             const std::lock_guard<std::mutex> guard (lock);
             return std::exchange (calls, {});
         }
@@ -215,6 +220,9 @@ namespace DeviceRig
 
         std::mutex lock;
         std::vector<Call> calls;
+
+        /** Set by a test to forward the controller's queued messages before reading. */
+        std::function<void()> flush;
     };
 
     /** A controller whose output is the recording port. */
