@@ -1,0 +1,349 @@
+// p12tool: the plug-in's program files on the command line, for people who keep
+// their sounds in files.
+//
+//     p12tool list FILE         one line per program: slot, name, category, A/B mode, "(A)"
+//     p12tool convert IN OUT    rewrites IN's programs in the kind of OUT's extension
+//     p12tool check FILE        says what is wrong with a file; exit code 1 when anything is
+//
+// Every format goes through the plug-in's own code: the program, bank and library
+// files through ProgramFiles, the FX preset files through a processor's state
+// operations (a processor of the tool's own, with its data folder in a temporary
+// folder, so that the user's banks, settings and MIDI ports are never touched).
+//
+// A bank file and an FX preset bank hold 99 programs: fewer are padded with the
+// init program (and the tool says so), more are refused, since dropping programs
+// silently would lose sounds.
+
+#include "host/TonvexAudioProcessor.h"
+#include "library/DataFolder.h"
+#include "library/PresetBank.h"
+#include "library/ProgramFiles.h"
+#include "library/ProgramSummary.h"
+
+#include <iostream>
+
+namespace
+{
+    enum ExitCode { success = 0, problem = 1, badArguments = 2 };
+
+    using Kind = ProgramFiles::Kind;
+
+    constexpr const char* usageText =
+        "usage: p12tool list FILE\n"
+        "       p12tool convert IN OUT\n"
+        "       p12tool check FILE\n"
+        "\n"
+        "File kinds, by extension: .p12p program, .p12b bank, .syx program or bank,\n"
+        ".p12l library, .fxp FX preset, .fxb FX preset bank.\n"
+        "convert writes the kind of OUT's extension. A program file or FX preset takes one\n"
+        "program; a bank or FX preset bank takes up to 99 (fewer are padded with the init\n"
+        "program, more are refused); a library takes any number.\n"
+        "check exits with 1 when the file is refused or anything in it had to be mended.\n";
+
+    int usage()
+    {
+        std::cerr << usageText;
+        return badArguments;
+    }
+
+    void printNotes (const juce::StringArray& notes, const juce::String& prefix)
+    {
+        for (const auto& note : notes)
+            std::cerr << prefix << note << "\n";
+    }
+
+    //==============================================================================
+    /** A processor of the tool's own, made on first use, in a data folder of its own. */
+    class ScratchProcessor
+    {
+    public:
+        ~ScratchProcessor()
+        {
+            bank.reset();
+            processor.reset();
+            DataFolder::setBaseForTesting ({});
+            folder.getFile().deleteRecursively();
+        }
+
+        PresetBank& presetBank()
+        {
+            if (processor == nullptr)
+            {
+                folder.getFile().createDirectory();
+                DataFolder::setBaseForTesting (folder.getFile());
+                processor = std::make_unique<TonvexAudioProcessor>();
+                bank = std::make_unique<PresetBank> (*processor);
+            }
+
+            return *bank;
+        }
+
+        TonvexAudioProcessor& get()    { presetBank(); return *processor; }
+
+    private:
+        juce::TemporaryFile folder;
+        std::unique_ptr<TonvexAudioProcessor> processor;
+        std::unique_ptr<PresetBank> bank;
+    };
+
+    //==============================================================================
+    ProgramFiles::Read readPresetFile (const juce::File& file, ScratchProcessor& scratch, bool wholeBank)
+    {
+        const auto content = ProgramFiles::readFile (file);
+
+        if (! content.ok())
+        {
+            ProgramFiles::Read refused;
+            refused.error = content.error;
+            return refused;
+        }
+
+        const auto* data = content.data.getData();
+        const auto size = content.data.getSize();
+        auto read = wholeBank ? ProgramFiles::checkPresetBankFile (data, size) : ProgramFiles::checkPresetFile (data, size);
+
+        if (! read.ok())
+            return read;
+
+        auto& bank = scratch.presetBank();
+        const auto loaded = wholeBank ? bank.loadPresetBankFile (file) : bank.loadPresetFile (file);
+
+        if (loaded.failed())
+        {
+            read.error = loaded.getErrorMessage();
+            return read;
+        }
+
+        auto& controller = scratch.get().getController();
+
+        if (wholeBank)
+            read.programs = ProgramFiles::recordsOf (controller.getProgramBank());
+        else
+            read.programs.push_back (controller.currentProgramData());
+
+        ProgramFiles::noteOddCategories (read);
+        return read;
+    }
+
+    ProgramFiles::Read readAny (const juce::File& file, ScratchProcessor& scratch)
+    {
+        switch (ProgramFiles::kindOf (file))
+        {
+            case Kind::preset:      return readPresetFile (file, scratch, false);
+            case Kind::presetBank:  return readPresetFile (file, scratch, true);
+            case Kind::unknown:
+            {
+                ProgramFiles::Read refused;
+                refused.error = "\"" + file.getFileName() + "\" has no known extension (.p12p, .p12b, .syx, .p12l, .fxp, .fxb).";
+                return refused;
+            }
+            case Kind::program:
+            case Kind::bank:
+            case Kind::sysex:
+            case Kind::library:
+            default:
+                return ProgramFiles::readPrograms (file, ProgramFiles::kindOf (file));
+        }
+    }
+
+    //==============================================================================
+    int list (const juce::File& file)
+    {
+        ScratchProcessor scratch;
+        const auto read = readAny (file, scratch);
+
+        if (! read.ok())
+        {
+            std::cerr << file.getFileName() << ": " << read.error << "\n";
+            return problem;
+        }
+
+        const auto summaries = ProgramSummary::of (read.programs);
+
+        for (size_t k = 0; k < summaries.size(); ++k)
+        {
+            const auto& s = summaries[k];
+            std::cout << juce::String (k + 1).paddedLeft (' ', 4) << "  " << s.name.paddedRight (' ', 16) << "  "
+                      << s.categoryName.paddedRight (' ', 16) << "  " << s.layerTag.paddedRight (' ', 5) << "  "
+                      << s.arpMark << "\n";
+        }
+
+        printNotes (read.notes, "note: ");
+        return success;
+    }
+
+    //==============================================================================
+    /** The 99 programs of a bank: padded with the init program, or an error when there are more. */
+    juce::String fillBank (std::vector<ProgramRecord>& programs, juce::StringArray& notes)
+    {
+        const auto numPrograms = (int) programs.size();
+
+        if (numPrograms > ProgramFormat::numSlots)
+            return "A bank holds 99 programs; the input holds " + juce::String (numPrograms)
+                 + ". Convert it to a library (.p12l) instead.";
+
+        if (numPrograms < ProgramFormat::numSlots)
+        {
+            notes.add ("Slots " + juce::String (numPrograms + 1) + " to 99 hold the init program.");
+            programs.resize ((size_t) ProgramFormat::numSlots, initProgram());
+        }
+
+        return {};
+    }
+
+    juce::String onlyOne (const std::vector<ProgramRecord>& programs, const juce::String& what)
+    {
+        if (programs.size() == 1)
+            return {};
+
+        return what + " holds one program; the input holds " + juce::String ((int) programs.size())
+             + ". Convert it to a bank (.p12b), library (.p12l) or FX preset bank (.fxb) instead.";
+    }
+
+    /** The bytes of OUT's kind, or the reason they cannot be made. */
+    juce::String encode (Kind kind, std::vector<ProgramRecord> programs, ScratchProcessor& scratch,
+                         juce::MemoryBlock& bytes, juce::StringArray& notes)
+    {
+        if (kind == Kind::sysex)
+            kind = programs.size() == 1 ? Kind::program : Kind::bank;
+
+        juce::String error;
+
+        switch (kind)
+        {
+            case Kind::program:
+                if ((error = onlyOne (programs, "A program file")).isEmpty())
+                    bytes = ProgramFiles::programFileBytes (programs.front());
+                break;
+
+            case Kind::bank:
+                if ((error = fillBank (programs, notes)).isEmpty())
+                    bytes = ProgramFiles::bankFileBytes (programs, 0);
+                break;
+
+            case Kind::library:
+                bytes = ProgramFiles::libraryFileBytes (programs);
+                break;
+
+            case Kind::preset:
+                if ((error = onlyOne (programs, "An FX preset")).isEmpty())
+                {
+                    auto& bank = scratch.presetBank();
+                    bank.applyProgram (programs.front());
+                    bytes = bank.presetBytes();
+                }
+                break;
+
+            case Kind::presetBank:
+                if ((error = fillBank (programs, notes)).isEmpty())
+                {
+                    auto& bank = scratch.presetBank();
+                    bank.fillFromPrograms (programs);
+                    // With entry 0 chosen the chunk ends with entry 0's record and the byte 00;
+                    // a fresh processor would first overwrite entry 0 with its current program.
+                    scratch.get().getController().presetIndex = 0;
+                    bytes = bank.presetBankBytes();
+                }
+                break;
+
+            case Kind::sysex:
+            case Kind::unknown:
+            default:
+                error = "The output needs a known extension (.p12p, .p12b, .syx, .p12l, .fxp, .fxb).";
+                break;
+        }
+
+        return error;
+    }
+
+    int convert (const juce::File& in, const juce::File& out)
+    {
+        ScratchProcessor scratch;
+        const auto read = readAny (in, scratch);
+
+        if (! read.ok())
+        {
+            std::cerr << in.getFileName() << ": " << read.error << "\n";
+            return problem;
+        }
+
+        printNotes (read.notes, "note: " + in.getFileName() + ": ");
+
+        juce::MemoryBlock bytes;
+        juce::StringArray notes;
+        const auto error = encode (ProgramFiles::kindOf (out), read.programs, scratch, bytes, notes);
+
+        if (error.isNotEmpty())
+        {
+            std::cerr << out.getFileName() << ": " << error << "\n";
+            return problem;
+        }
+
+        const auto written = ProgramFiles::writeFile (out, bytes);
+
+        if (written.failed())
+        {
+            std::cerr << written.getErrorMessage() << "\n";
+            return problem;
+        }
+
+        printNotes (notes, "note: " + out.getFileName() + ": ");
+        std::cout << "Wrote " << out.getFullPathName() << " (" << (int) read.programs.size() << " programs read).\n";
+        return success;
+    }
+
+    //==============================================================================
+    int check (const juce::File& file)
+    {
+        ScratchProcessor scratch;
+        const auto read = readAny (file, scratch);
+
+        if (! read.ok())
+        {
+            std::cout << file.getFileName() << ": refused: " << read.error << "\n";
+            return problem;
+        }
+
+        std::cout << file.getFileName() << ": " << (int) read.programs.size() << " programs";
+
+        if (read.notes.isEmpty())
+        {
+            std::cout << ", no problems found.\n";
+            return success;
+        }
+
+        std::cout << ", " << read.notes.size() << (read.notes.size() == 1 ? " problem" : " problems") << ":\n";
+
+        for (const auto& note : read.notes)
+            std::cout << "  - " << note << "\n";
+
+        return problem;
+    }
+}
+
+//==============================================================================
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    const auto command = args[0];
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto fileArg = [&] (int i) { return cwd.getChildFile (args[i]); };
+
+    if (! ((command == "list" || command == "check") && args.size() == 2) && ! (command == "convert" && args.size() == 3))
+        return usage();
+
+    // The processor behind the FX preset files needs JUCE's message machinery.
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    if (command == "list")
+        return list (fileArg (1));
+
+    if (command == "check")
+        return check (fileArg (1));
+
+    return convert (fileArg (1), fileArg (2));
+}
