@@ -1,0 +1,373 @@
+#include "JackMidiClient.h"
+#include <algorithm>
+#include <cerrno>
+
+namespace
+{
+    constexpr const char* inputPortName = "MIDI In";
+    constexpr const char* outputPortName = "MIDI Out";
+
+    // Room for a burst of incoming dumps (a whole bank is about 117 KB) while
+    // the delivery thread is busy.
+    constexpr int inputFifoBytes = 1 << 20;
+
+    // The delivery thread is woken by the process callback when it can take the
+    // lock without waiting; this bounds the delay when it could not.
+    constexpr auto deliveryPoll = std::chrono::milliseconds (10);
+}
+
+//==============================================================================
+/** One period of the output port's buffer. */
+class JackMidiClient::PortWriter final : public JackMidiOutputQueue::Writer
+{
+public:
+    PortWriter (JackLibrary& j, void* b) : jack (j), buffer (b) {}
+
+    int maxEventSize() noexcept override
+    {
+        return (int) jack.midiMaxEventSize (buffer);
+    }
+
+    bool write (int frame, const juce::uint8* data, int size) noexcept override
+    {
+        return jack.midiEventWrite (buffer, (jack_nframes_t) frame, data, (size_t) size) == 0;
+    }
+
+private:
+    JackLibrary& jack;
+    void* buffer;
+};
+
+//==============================================================================
+std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, const Options& options)
+{
+    if (! library.isLoaded())
+        return {};
+
+    auto flags = (int) JackNoStartServer;
+
+    if (options.exactName)
+        flags |= (int) JackUseExactName;
+
+    jack_status_t status {};
+    jack_client_t* handle = nullptr;
+
+    if (options.serverName.isNotEmpty())
+        handle = library.clientOpen (options.clientName.toRawUTF8(), (jack_options_t) (flags | JackServerName),
+                                     &status, options.serverName.toRawUTF8());
+    else
+        handle = library.clientOpen (options.clientName.toRawUTF8(), (jack_options_t) flags, &status);
+
+    if (handle == nullptr)
+        return {};
+
+    std::shared_ptr<JackMidiClient> client (new JackMidiClient (library, handle));
+
+    if (! client->registerPortsAndActivate())
+        return {};
+
+    return client;
+}
+
+JackMidiClient::JackMidiClient (JackLibrary& library, jack_client_t* handle)
+    : jack (library),
+      client (handle),
+      fromJack (inputFifoBytes)
+{
+    if (auto* given = jack.getClientName (client))
+        name = juce::String::fromUTF8 (given);
+
+    sampleRate = (double) jack.getSampleRate (client);
+    deliveryThread = std::thread ([this] { deliverMessages(); });
+}
+
+bool JackMidiClient::registerPortsAndActivate()
+{
+    inputPort = jack.portRegister (client, inputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    outputPort = jack.portRegister (client, outputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+
+    if (inputPort == nullptr || outputPort == nullptr)
+        return false;
+
+    jack.setProcessCallback (client, processCallback, this);
+    jack.setSampleRateCallback (client, sampleRateCallback, this);
+    jack.setPortConnectCallback (client, connectCallback, this);
+    jack.onInfoShutdown (client, shutdownCallback, this);
+
+    return jack.activate (client) == 0;
+}
+
+JackMidiClient::~JackMidiClient()
+{
+    // After the server has gone, closing only frees what the library holds.
+    if (alive)
+        jack.deactivate (client);
+
+    jack.clientClose (client);
+
+    {
+        const std::lock_guard<std::mutex> guard (wakeLock);
+        quitting = true;
+    }
+
+    wake.notify_all();
+    deliveryThread.join();
+}
+
+//==============================================================================
+juce::String JackMidiClient::getPortName (bool input) const
+{
+    return name + ":" + (input ? inputPortName : outputPortName);
+}
+
+juce::StringArray JackMidiClient::getOtherPorts (bool sources) const
+{
+    juce::StringArray result;
+
+    if (! alive)
+        return result;
+
+    const auto flags = (unsigned long) (sources ? JackPortIsOutput : JackPortIsInput);
+
+    if (auto** ports = jack.getPorts (client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags))
+    {
+        const auto own = name + ":";
+
+        for (auto** port = ports; *port != nullptr; ++port)
+        {
+            const auto portName = juce::String::fromUTF8 (*port);
+
+            if (! portName.startsWith (own))
+                result.add (portName);
+        }
+
+        jack.free (ports);
+    }
+
+    return result;
+}
+
+int JackMidiClient::getBufferSize() const
+{
+    return alive ? (int) jack.getBufferSize (client) : 0;
+}
+
+//==============================================================================
+std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, const juce::String& remotePort)
+{
+    if (! alive || remotePort.isEmpty())
+        return {};
+
+    auto link = std::make_shared<Link> (remotePort, toOurInput);
+
+    {
+        const std::lock_guard<std::mutex> guard (linkLock);
+        links.push_back (link);
+    }
+
+    // The server is asked without holding the lock: it notifies every client of
+    // the new connection, ours included, and our notification thread takes it.
+    const auto own = getPortName (toOurInput);
+    const auto source = toOurInput ? remotePort : own;
+    const auto destination = toOurInput ? own : remotePort;
+    const int result = jack.connect (client, source.toRawUTF8(), destination.toRawUTF8());
+
+    if (result != 0 && result != EEXIST)
+    {
+        release (link);
+        return {};
+    }
+
+    link->established = true;
+    return link;
+}
+
+void JackMidiClient::release (const std::shared_ptr<Link>& link)
+{
+    if (link == nullptr)
+        return;
+
+    bool lastUser = true;
+
+    {
+        const std::lock_guard<std::mutex> guard (linkLock);
+        links.erase (std::remove (links.begin(), links.end(), link), links.end());
+
+        for (const auto& other : links)
+            if (other->toOurInput == link->toOurInput && other->remotePort == link->remotePort)
+                lastUser = false;
+    }
+
+    if (lastUser && alive && ! link->isLost())
+    {
+        const auto own = getPortName (link->toOurInput);
+        const auto source = link->toOurInput ? link->remotePort : own;
+        const auto destination = link->toOurInput ? own : link->remotePort;
+        jack.disconnect (client, source.toRawUTF8(), destination.toRawUTF8());
+    }
+}
+
+void JackMidiClient::checkLinks()
+{
+    // Notifications arrive late and in any order, so a disconnection is taken
+    // from the graph as it stands now, not from the notification itself: a port
+    // that was disconnected and connected again is still connected.
+    const std::lock_guard<std::mutex> guard (linkLock);
+
+    for (const auto& link : links)
+    {
+        if (! link->established || link->isLost())
+            continue;
+
+        auto* own = link->toOurInput ? inputPort : outputPort;
+
+        if (! jack.portConnectedTo (own, link->remotePort.toRawUTF8()))
+            link->lost = true;
+    }
+}
+
+//==============================================================================
+void JackMidiClient::addReceiver (Receiver* receiver)
+{
+    const std::lock_guard<std::mutex> guard (receiverLock);
+    receivers.push_back (receiver);
+}
+
+void JackMidiClient::removeReceiver (Receiver* receiver)
+{
+    const std::lock_guard<std::mutex> guard (receiverLock);
+    receivers.erase (std::remove (receivers.begin(), receivers.end(), receiver), receivers.end());
+}
+
+void JackMidiClient::deliverMessages()
+{
+    std::vector<juce::uint8> bytes (4096);
+
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> guard (wakeLock);
+            wake.wait_for (guard, deliveryPoll, [this] { return quitting || ! fromJack.isEmpty(); });
+
+            if (quitting)
+                return;
+        }
+
+        JackMidiFifo::Header header;
+
+        while (fromJack.peek (header))
+        {
+            if (bytes.size() < header.size)
+                bytes.resize (header.size);
+
+            fromJack.pop (bytes.data());
+            deliver (bytes.data(), (int) header.size, header.time * 0.001);
+        }
+    }
+}
+
+void JackMidiClient::deliver (const juce::uint8* data, int size, double timeSeconds)
+{
+    const std::lock_guard<std::mutex> guard (receiverLock);
+
+    for (auto* receiver : receivers)
+        receiver->receiveJackMidi (data, size, timeSeconds);
+}
+
+//==============================================================================
+int JackMidiClient::processCallback (jack_nframes_t numFrames, void* self)
+{
+    static_cast<JackMidiClient*> (self)->process (numFrames);
+    return 0;
+}
+
+int JackMidiClient::sampleRateCallback (jack_nframes_t rate, void* self)
+{
+    static_cast<JackMidiClient*> (self)->sampleRate = (double) rate;
+    return 0;
+}
+
+void JackMidiClient::connectCallback (jack_port_id_t, jack_port_id_t, int connected, void* self)
+{
+    if (connected == 0)
+        static_cast<JackMidiClient*> (self)->checkLinks();
+}
+
+void JackMidiClient::shutdownCallback (jack_status_t, const char*, void* self)
+{
+    // Runs like a signal handler: only the flag. Senders and receivers look at it.
+    static_cast<JackMidiClient*> (self)->alive = false;
+}
+
+void JackMidiClient::process (jack_nframes_t numFrames) noexcept
+{
+    const auto startMs = periodStartMs();
+    receive (numFrames, startMs);
+    send (numFrames, startMs);
+}
+
+double JackMidiClient::periodStartMs() const noexcept
+{
+    // The period began a little before this callback; JACK knows when on its
+    // own clock, which is mapped onto the counter the senders time against.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (jack.getCycleTimes == nullptr)
+        return now;
+
+    jack_nframes_t frames = 0;
+    jack_time_t current = 0, next = 0;
+    float periodUsecs = 0.0f;
+
+    if (jack.getCycleTimes (client, &frames, &current, &next, &periodUsecs) != 0)
+        return now;
+
+    const auto sinceStart = (double) (juce::int64) (jack.getTime() - current) * 0.001;
+    return now - juce::jmax (0.0, sinceStart);
+}
+
+void JackMidiClient::receive (jack_nframes_t numFrames, double startMs) noexcept
+{
+    auto* buffer = jack.portGetBuffer (inputPort, numFrames);
+    const auto count = jack.midiGetEventCount (buffer);
+
+    if (count == 0)
+        return;
+
+    const double msPerFrame = 1000.0 / sampleRate;
+
+    for (jack_nframes_t i = 0; i < count; ++i)
+    {
+        jack_midi_event_t event;
+
+        if (jack.midiEventGet (&event, buffer, i) != 0 || event.size == 0)
+            continue;
+
+        const JackMidiFifo::Header header { startMs + event.time * msPerFrame, (juce::uint32) event.size, 0 };
+
+        if (! fromJack.push (header, event.buffer))
+            ++droppedMessages;
+    }
+
+    wakeDeliveryThread();
+}
+
+void JackMidiClient::send (jack_nframes_t numFrames, double startMs) noexcept
+{
+    auto* buffer = jack.portGetBuffer (outputPort, numFrames);
+    jack.midiClearBuffer (buffer);
+
+    PortWriter writer (jack, buffer);
+    outputQueue.drain (startMs, sampleRate, (int) numFrames, writer);
+}
+
+void JackMidiClient::wakeDeliveryThread() noexcept
+{
+    // Never waits: when the delivery thread holds the lock it is awake anyway,
+    // or about to look at the fifo within its poll interval.
+    if (wakeLock.try_lock())
+    {
+        wake.notify_one();
+        wakeLock.unlock();
+    }
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "JackLibrary.h"
+#include "JackMidiFifo.h"
+#include "JackMidiOutputQueue.h"
+
+//==============================================================================
+/**
+    One JACK client with one MIDI input port ("MIDI In") and one MIDI output
+    port ("MIDI Out").
+
+    The process callback is the only real-time part: it copies what arrives at
+    the input into a lock-free fifo and writes what is due from the output
+    queue, and never waits or allocates. A thread of the client's own takes the
+    received messages from the fifo and hands them to the receivers.
+
+    Connections to other clients' ports are links: a link stays usable until
+    the connection goes away under it (the other port disappears, someone
+    disconnects it, or the server stops), after which it is lost for good.
+    When the server stops the client is dead: it sends and receives nothing
+    more, and a new client must be opened once a server runs again.
+*/
+class JackMidiClient
+{
+public:
+    /** How the client is opened. */
+    struct Options
+    {
+        juce::String clientName;
+        juce::String serverName;   // empty: the default server
+        bool exactName = false;    // refuse a taken name instead of getting a numbered one
+    };
+
+    //==============================================================================
+    /** A connection between one of our ports and another client's port. */
+    class Link
+    {
+    public:
+        Link (const juce::String& port, bool input) : remotePort (port), toOurInput (input) {}
+
+        /** True once the connection has gone away. */
+        bool isLost() const noexcept    { return lost; }
+
+        /** The other client's port, by its full name. */
+        const juce::String remotePort;
+
+        /** True for a port that sends to our input, false for one our output sends to. */
+        const bool toOurInput;
+
+    private:
+        friend class JackMidiClient;
+        std::atomic<bool> lost { false }, established { false };
+    };
+
+    /** Receives what arrives at the input port, on the client's delivery thread. */
+    class Receiver
+    {
+    public:
+        virtual ~Receiver() = default;
+
+        /** The bytes of one JACK MIDI event; time in seconds on the high-resolution counter. */
+        virtual void receiveJackMidi (const juce::uint8* data, int size, double timeSeconds) = 0;
+    };
+
+    //==============================================================================
+    /** Opens and activates a client; nullptr when no server runs or the client cannot be made. */
+    static std::shared_ptr<JackMidiClient> open (JackLibrary& library, const Options& options);
+
+    /** Deactivates and closes the client. */
+    ~JackMidiClient();
+
+    /** False once the server has gone away. */
+    bool isAlive() const noexcept                   { return alive; }
+
+    /** The client's name as the server gave it. */
+    juce::String getName() const                    { return name; }
+
+    /** The full name of our input (or output) port, "client:MIDI In". */
+    juce::String getPortName (bool input) const;
+
+    /** Other clients' MIDI ports by full name: those that send (sources) or those that receive. */
+    juce::StringArray getOtherPorts (bool sources) const;
+
+    /** The server's sample rate. */
+    double getSampleRate() const noexcept           { return sampleRate; }
+
+    /** The server's period in frames. */
+    int getBufferSize() const;
+
+    //==============================================================================
+    /** Connects another client's port to our input (or our output to it); nullptr when that fails. */
+    std::shared_ptr<Link> connect (bool toOurInput, const juce::String& remotePort);
+
+    /** Gives a link up; the connection is removed once no other link uses it. */
+    void release (const std::shared_ptr<Link>& link);
+
+    /** The timed queue of the output port. */
+    JackMidiOutputQueue& getOutputQueue() noexcept  { return outputQueue; }
+
+    /** Adds a receiver of what arrives at the input port. */
+    void addReceiver (Receiver* receiver);
+
+    /** Removes a receiver; waits for a delivery to it that is under way (not to be called from one). */
+    void removeReceiver (Receiver* receiver);
+
+    /** Messages the input fifo had no room for. */
+    int getNumDroppedMessages() const noexcept      { return droppedMessages; }
+
+private:
+    class PortWriter;
+
+    JackMidiClient (JackLibrary& library, jack_client_t* client);
+    bool registerPortsAndActivate();
+
+    static int processCallback (jack_nframes_t numFrames, void* self);
+    static int sampleRateCallback (jack_nframes_t rate, void* self);
+    static void connectCallback (jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+    static void shutdownCallback (jack_status_t code, const char* reason, void* self);
+
+    void process (jack_nframes_t numFrames) noexcept;
+    double periodStartMs() const noexcept;
+    void receive (jack_nframes_t numFrames, double startMs) noexcept;
+    void send (jack_nframes_t numFrames, double startMs) noexcept;
+    void wakeDeliveryThread() noexcept;
+    void checkLinks();
+
+    void deliverMessages();
+    void deliver (const juce::uint8* data, int size, double timeSeconds);
+
+    //==============================================================================
+    JackLibrary& jack;
+    jack_client_t* const client;
+    jack_port_t* inputPort = nullptr;
+    jack_port_t* outputPort = nullptr;
+    juce::String name;
+
+    std::atomic<bool> alive { true };
+    std::atomic<double> sampleRate { 48000.0 };
+    std::atomic<int> droppedMessages { 0 };
+
+    JackMidiFifo fromJack;
+    JackMidiOutputQueue outputQueue;
+
+    std::mutex linkLock;
+    std::vector<std::shared_ptr<Link>> links;
+
+    std::mutex receiverLock;
+    std::vector<Receiver*> receivers;
+
+    std::mutex wakeLock;
+    std::condition_variable wake;
+    bool quitting = false;
+    std::thread deliveryThread;
+
+    JUCE_DECLARE_NON_COPYABLE (JackMidiClient)
+};
