@@ -258,7 +258,11 @@ void MidiCntrState::flushSysexBuffer()
 
 void MidiCntrState::forwardToHost (const juce::MidiMessage& message)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    addToHostBuffer (message, juce::Time::getMillisecondCounter());
+}
+
+void MidiCntrState::addToHostBuffer (const juce::MidiMessage& message, juce::uint32 now)
+{
     const juce::ScopedLock sl (controllerLock);
 
     toHostBuffer.addEvent (message, (int) now);

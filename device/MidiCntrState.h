@@ -91,6 +91,10 @@ public:
     /** Takes the reports notifyChange deferred to the message thread (index << 16 | value). */
     juce::Array<juce::uint32> takeDeferredNotifications();
 
+    /** Adds a message from the instrument for the host, stamped with its arrival time in ms;
+        messages more than 500 ms older than it are dropped. */
+    void addToHostBuffer (const juce::MidiMessage& message, juce::uint32 stampMs);
+
     /** Drops the instrument messages the host has not taken yet. */
     void clearToHostBuffer();
 

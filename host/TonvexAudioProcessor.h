@@ -73,6 +73,9 @@ public:
     bool restoreProgramState (const void* data, int sizeInBytes);
 
     //==============================================================================
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
+
     /** A host change of parameter h to the normalised value x. */
     void setParameter (int hostIndex, float newValue) override;
 

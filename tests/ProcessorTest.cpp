@@ -1,0 +1,367 @@
+// The processor as the host drives it, with the simulated instrument on the
+// other side of its ports: parameters, gestures, programs, routing, state.
+
+#include "DeviceRig.h"
+#include "host/TonvexAudioProcessor.h"
+
+using namespace DeviceRig;
+using Bytes = std::vector<juce::uint8>;
+
+namespace
+{
+    void pumpMessages (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    /** Pumps the message loop until the condition holds. */
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 5)
+        {
+            if (condition())
+                return true;
+
+            pumpMessages (5);
+        }
+
+        return condition();
+    }
+
+    /** Records what the processor tells the host. */
+    struct HostLog : public juce::AudioProcessorListener
+    {
+        struct Entry { char kind; int index; float value; };
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { add ({ 'v', index, value }); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add ({ 'b', index, 0 }); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add ({ 'e', index, 0 }); }
+
+        void add (Entry e)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            entries.push_back (e);
+        }
+
+        /** The kinds of entries for one parameter, e.g. "bvve". */
+        std::string kindsFor (int index)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            std::string kinds;
+            for (const auto& e : entries)
+                if (e.index == index)
+                    kinds += e.kind;
+            return kinds;
+        }
+
+        float lastValue (int index)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+                if (it->index == index && it->kind == 'v')
+                    return it->value;
+            return -1.0f;
+        }
+
+        std::mutex lock;
+        std::vector<Entry> entries;
+    };
+
+    struct Processor : public ::testing::Test
+    {
+        Processor()
+        {
+            processor.addListener (&host);
+            processor.setRateAndBufferSizeDetails (48000.0, 512);
+            processor.prepareToPlay (48000.0, 512);
+        }
+
+        ~Processor() override
+        {
+            processor.removeListener (&host);
+        }
+
+        /** Waits until the simulator received a message with these bytes. */
+        bool simulatorReceives (const Bytes& bytes)
+        {
+            return waitUntil ([&]
+            {
+                for (const auto& m : rig.received())
+                    if (m == bytes)
+                        return true;
+                return false;
+            });
+        }
+
+        int hostIndexOf (int parameter) { return processor.getController().getTable().hostIndexOf (parameter); }
+
+        SimulatedRig rig;
+        TonvexAudioProcessor processor;
+        HostLog host;
+    };
+}
+
+//==============================================================================
+TEST_F (Processor, OffersEightHundredEightyTwoNamedParameters)
+{
+    EXPECT_EQ (processor.getParameters().size(), 882);
+
+    struct Case { int hostIndex; const char* name; };
+    const Case cases[] = {
+        { 0, "A Pitch 1" }, { 309, "A A B Mode" }, { 310, "B Pitch 1" }, { 617, "B ArpVel 32" },
+        { 618, "Program No." }, { 623, "SlidLatch 2" }, { 624, "CC# 0" }, { 625, "MOD WHEEL" },
+        { 631, "VOLUME" }, { 751, "CC# 127" }, { 752, "AT# 0" }, { 879, "AT# 127" },
+        { 880, "PITCHBEND" }, { 881, "CHANNELPRESS" }, { 882, "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (processor.getParameterName (c.hostIndex), c.name) << c.hostIndex;
+
+    EXPECT_EQ (processor.getParameterName (hostIndexOf (600)), "B LPF 4 Pole");
+}
+
+TEST_F (Processor, HostValuesAreScaledAndRoundedHalfToEven)
+{
+    EXPECT_FLOAT_EQ (processor.getParameter (631), 100.0f / 127.0f);
+    EXPECT_EQ (processor.getParameterText (631), "100");
+
+    processor.setParameter (631, 1.0f);
+    EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x07, 0x7F }));
+
+    // 0.5 x 16383 = 8191.5, which rounds to the even 8192.
+    processor.getController().takeEvents();
+    processor.setParameter (880, 0.5f);
+    EXPECT_TRUE (simulatorReceives ({ 0xE0, 0x00, 0x40 }));
+    EXPECT_EQ (processor.getController().takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::pitchBend (1, 8192) }));
+
+    processor.setParameter (625, 64.0f / 127.0f);
+    processor.setParameter (626, 64.0f / 127.0f);
+    EXPECT_EQ (processor.getController().takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::controller (1, 1, 64) }));
+
+    // "Fine 1" (0..100): 0.125 x 100 = 12.5 becomes 12; 0.135 x 100 = 13.5 becomes 14.
+    const int fine1 = hostIndexOf (4);
+    processor.setParameter (fine1, 0.125f);
+    EXPECT_EQ (processor.getController().getValue (4), 12);
+    processor.setParameter (fine1, 0.135f);
+    EXPECT_EQ (processor.getController().getValue (4), 14);
+    EXPECT_EQ (processor.getParameterText (fine1), "-36");
+}
+
+TEST_F (Processor, AutomationChangesTheInstrumentsEditBuffer)
+{
+    const int cutoff = hostIndexOf (85);   // "LPF Freq", 0..164
+    processor.setParameter (cutoff, 100.0f / 164.0f);
+
+    ASSERT_TRUE (waitUntil ([&] { return rig.simulator.editBuffer()[85] == 100; }));
+    EXPECT_EQ (processor.getController().getValue (85), 100);
+
+    // The same scaled value again sends nothing.
+    rig.simulator.clearReceivedMessages();
+    processor.setParameter (cutoff, 100.2f / 164.0f);
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_TRUE (rig.received().empty());
+}
+
+TEST_F (Processor, ProgramNumberSelectsASlotOnTheInstrument)
+{
+    processor.setParameter (618, 203.0f / 791.0f);
+    EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x20, 0x02 }));
+    EXPECT_TRUE (simulatorReceives ({ 0xC0, 0x05 }));
+    ASSERT_TRUE (waitUntil ([&] { return rig.simulator.currentBank() == 2 && rig.simulator.currentProgram() == 5; }));
+
+    rig.simulator.clearReceivedMessages();
+    processor.setParameter (618, 203.0f / 791.0f);
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_TRUE (rig.received().empty());
+
+    auto& controller = processor.getController();
+    controller.setValue (1024, 5 * 99);
+    EXPECT_EQ (processor.getParameterText (618), "F 2: P 1 " + controller.getBank (5).slotName (0));
+    controller.setValue (1024, 98);
+    EXPECT_EQ (processor.getParameterText (618), "U 1: P 99 " + controller.getBank (0).slotName (98));
+}
+
+TEST_F (Processor, EditorEditsOpenOneGestureThatEndsAfterTheLastEdit)
+{
+    const int index = 96, hostIndex = hostIndexOf (96);
+    auto& controller = processor.getController();
+    controller.takeEvents();
+
+    controller.notifyChange (index, 10, false);
+    controller.notifyChange (index, 11, false);
+    controller.notifyChange (index, 12, false);
+
+    EXPECT_EQ (host.kindsFor (hostIndex), "bvvv");
+    EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 12.0f / 255.0f);
+    EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x26, 0x0C }));
+    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::parameterChange (index, 12)));
+
+    EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (hostIndex) == "bvvve"; }, 2000));
+}
+
+TEST_F (Processor, ProgramSelectionFromTheEditorIsOneFinalGesture)
+{
+    processor.getController().selectProgram (3 * 99 + 4, false, true);
+
+    EXPECT_EQ (host.kindsFor (618), "bve");
+    EXPECT_FLOAT_EQ (host.lastValue (618), 301.0f / 791.0f);
+    EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x20, 0x03 }));
+    EXPECT_TRUE (simulatorReceives ({ 0xC0, 0x04 }));
+}
+
+TEST_F (Processor, AKnobTurnedOnTheInstrumentReachesTheHostWithAGesture)
+{
+    const int hostIndex = hostIndexOf (96);
+    rig.simulator.turnKnob (96, 77);
+
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getController().getValue (96) == 77; }));
+    EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 77.0f / 255.0f);
+    EXPECT_EQ (host.kindsFor (hostIndex).front(), 'b');
+    EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (hostIndex).back() == 'e'; }, 2000));
+
+    // Not sent back to the instrument.
+    rig.simulator.clearReceivedMessages();
+    pumpMessages (50);
+    EXPECT_TRUE (rig.received().empty());
+}
+
+TEST_F (Processor, InstrumentControllersBecomeHostValuesWithoutTouchingTheProgram)
+{
+    const auto before = processor.getController().currentProgramData();
+    rig.simulator.sendController (74, 90);
+    rig.simulator.sendPitchBend (0x3000);
+
+    ASSERT_TRUE (pumpUntil ([&] { return processor.getControllerValue (624 + 74) == 90
+                                       && processor.getControllerValue (880) == 0x3000; }));
+    EXPECT_FLOAT_EQ (host.lastValue (624 + 74), 90.0f / 127.0f);
+    EXPECT_EQ (host.kindsFor (624 + 74).front(), 'b');
+    EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (624 + 74).back() == 'e'; }, 2000));
+    EXPECT_EQ (processor.getController().currentProgramData(), before);
+    EXPECT_EQ (processor.getParameterText (624 + 74), "90");
+}
+
+TEST_F (Processor, HostNotesReachTheInstrumentAndInstrumentNotesReachTheHost)
+{
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 100);
+    midi.addEvent (juce::MidiMessage::programChange (1, 9), 200);
+    processor.processBlock (audio, midi);
+
+    EXPECT_TRUE (simulatorReceives ({ 0x90, 64, 90 }));
+    EXPECT_TRUE (simulatorReceives ({ 0xC0, 9 }));          // host program change: a selection of our own
+    EXPECT_EQ (processor.getController().getCurrentProgram(), 9);
+
+    rig.simulator.playNote (50, 70);
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+
+        for (const auto meta : midi)
+            if (meta.getMessage().isNoteOn() && meta.getMessage().getNoteNumber() == 50)
+                return true;
+        return false;
+    }));
+
+    EXPECT_EQ (audio.getMagnitude (1, 0, 512), 0.0f);
+}
+
+//==============================================================================
+TEST_F (Processor, FreshStateSavesTheCurrentProgramAsEntryZero)
+{
+    auto& controller = processor.getController();
+    controller.setValue (85, 17);
+    const auto current = controller.currentProgramData();
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    ASSERT_EQ (state.getSize(), 102430u);
+    const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+    EXPECT_EQ (0, std::memcmp (bytes, "Prophet12TonvexBankVersion100", 29));
+    EXPECT_EQ (0, std::memcmp (bytes + 101405, current.data(), 1024));
+    EXPECT_EQ (bytes[102429], 0);
+    EXPECT_EQ (controller.presetIndex.load(), 0);
+    EXPECT_EQ (controller.getProgramBank().slotRecord (0), current);
+
+    controller.presetIndex = 7;
+    juce::MemoryBlock second;
+    processor.getStateInformation (second);
+    ASSERT_EQ (second.getSize(), 102430u);
+    bytes = static_cast<const juce::uint8*> (second.getData());
+    EXPECT_EQ (0, std::memcmp (bytes + 101405, controller.getProgramBank().slotRecord (7).data(), 1024));
+    EXPECT_EQ (bytes[102429], 7);
+}
+
+TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSamePresetBank)
+{
+    processor.changeProgramName (4, "Saved Lead");
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    TonvexAudioProcessor restored;
+    const auto currentBefore = restored.getController().currentProgramData();
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < 99; ++i)
+        ASSERT_EQ (restored.getProgramName (i), processor.getProgramName (i)) << i;
+
+    EXPECT_EQ (restored.getProgramName (4), "Saved Lead");
+    EXPECT_EQ (restored.getController().currentProgramData(), currentBefore);
+}
+
+TEST_F (Processor, ShortOrGarbageChunksChangeNothing)
+{
+    auto& bank = processor.getController().getProgramBank();
+    const auto slots = bank.allSlotData();
+    const auto current = processor.getController().currentProgramData();
+
+    juce::MemoryBlock garbage (5000, false);
+    garbage.fillWith (0x55);
+
+    for (const int size : { 0, 28, 29, 101404, 5000 })
+    {
+        processor.setStateInformation (garbage.getData(), juce::jmin (size, (int) garbage.getSize()));
+        processor.setCurrentProgramStateInformation (garbage.getData(), juce::jmin (size, 1056));
+    }
+
+    processor.setStateInformation (nullptr, 102430);
+    EXPECT_EQ (bank.allSlotData(), slots);
+    EXPECT_EQ (processor.getController().currentProgramData(), current);
+}
+
+TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
+{
+    auto& controller = processor.getController();
+    processor.setCurrentProgram (3);
+    controller.setValue (85, 33);
+    const auto current = controller.currentProgramData();
+
+    juce::MemoryBlock chunk;
+    processor.getCurrentProgramStateInformation (chunk);
+    ASSERT_EQ (chunk.getSize(), 1057u);
+    EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
+
+    controller.setValue (85, 44);
+    controller.takeEvents();
+    processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (controller.currentProgramData(), current);
+    EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
+    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::refresh));
+}
+
+TEST_F (Processor, HostProgramsAreThePresetBank)
+{
+    EXPECT_EQ (processor.getNumPrograms(), 99);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    for (int i = 0; i < 99; ++i)
+        EXPECT_TRUE (processor.getProgramName (i).isNotEmpty()) << i;
+
+    processor.setCurrentProgram (12);
+    EXPECT_EQ (processor.getController().currentProgramData(), processor.getController().getProgramBank().slotRecord (12));
+
+    // Out of range: ignored.
+    processor.setCurrentProgram (99);
+    processor.setCurrentProgram (-1);
+    EXPECT_EQ (processor.getCurrentProgram(), 12);
+}
