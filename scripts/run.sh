@@ -16,6 +16,10 @@ rm -rf "$HOME/.vst3/Prophet 12 Mdl Tonvex.vst3"
 cp -R "$bundle" "$HOME/.vst3/"
 echo "Installed: $HOME/.vst3/Prophet 12 Mdl Tonvex.vst3"
 
+mkdir -p "$HOME/.local/bin"
+cp build/tools/p12tool "$HOME/.local/bin/p12tool"
+echo "Installed: $HOME/.local/bin/p12tool (lists, converts and checks program files)"
+
 standalone="$artefacts/Standalone/Prophet 12 Mdl Tonvex"
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: the plug-in is built and installed, but the standalone editor cannot open here."

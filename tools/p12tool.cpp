@@ -8,12 +8,14 @@
 // Every format goes through the plug-in's own code: the program, bank and library
 // files through ProgramFiles, the FX preset files through a processor's state
 // operations (a processor of the tool's own, with its data folder in a temporary
-// folder, so that the user's banks, settings and MIDI ports are never touched).
+// folder and a MIDI service without devices, so that the user's banks, settings
+// and MIDI ports are never touched).
 //
 // A bank file and an FX preset bank hold 99 programs: fewer are padded with the
 // init program (and the tool says so), more are refused, since dropping programs
 // silently would lose sounds.
 
+#include "device/VirtualMidiService.h"
 #include "host/TonvexAudioProcessor.h"
 #include "library/DataFolder.h"
 #include "library/PresetBank.h"
@@ -61,6 +63,7 @@ namespace
         {
             bank.reset();
             processor.reset();
+            MidiDeviceService::setDefaultForTesting (nullptr);
             DataFolder::setBaseForTesting ({});
             folder.getFile().deleteRecursively();
         }
@@ -71,6 +74,7 @@ namespace
             {
                 folder.getFile().createDirectory();
                 DataFolder::setBaseForTesting (folder.getFile());
+                MidiDeviceService::setDefaultForTesting (&noDevices);
                 processor = std::make_unique<TonvexAudioProcessor>();
                 bank = std::make_unique<PresetBank> (*processor);
             }
@@ -82,6 +86,7 @@ namespace
 
     private:
         juce::TemporaryFile folder;
+        VirtualMidiService noDevices;
         std::unique_ptr<TonvexAudioProcessor> processor;
         std::unique_ptr<PresetBank> bank;
     };
