@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    A small slide switch that toggles itself on every press and broadcasts a
+    change. It can draw its own label to its right, or leave that to its owner.
+*/
+class Check_But : public juce::Component,
+                  public juce::ChangeBroadcaster
+{
+public:
+    Check_But();
+
+    /** Places the switch at (20, y, width, 15) and sets the label text and font height. */
+    void setLabel (const juce::String& text, int y, int width, float fontHeight);
+
+    /** Whether the switch draws its label itself. */
+    void setDrawsOwnLabel (bool);
+
+    void setState (bool);
+    bool getState() const noexcept { return state; }
+    bool isPressed() const noexcept { return pressed; }
+    const juce::String& getLabel() const noexcept { return label; }
+
+    /** Draws the label as an owner that keeps it outside the switch does: at (x + 30, y, 300, 15). */
+    void drawLabelFor (juce::Graphics&, int x, int y) const;
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    bool state = false, pressed = false, drawsOwnLabel = true;
+    juce::String label;
+    juce::Colour labelColour { 0xffffffff };
+    float fontHeight = 14.0f;
+    juce::Image offImage, onImage, pressedImage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Check_But)
+};

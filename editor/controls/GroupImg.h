@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    A shade laid over part of the strip (around a group in its focus view, or
+    briefly over it). It fills itself with its colour while shown and
+    broadcasts a change when clicked; when hidden it is parked off screen.
+*/
+class GroupImg : public juce::Component,
+                 public juce::ChangeBroadcaster,
+                 private juce::Timer
+{
+public:
+    explicit GroupImg (juce::Colour fill);
+
+    /** Shows the shade over the rectangle. */
+    void showAt (juce::Rectangle<int> area);
+
+    /** Shows it in front of its siblings; with ms > 0 it hides itself after ms milliseconds. */
+    void showFor (int ms);
+
+    /** Hides and parks the shade. */
+    void hide();
+
+    bool isShown() const noexcept { return shown; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    void timerCallback() override;
+
+    juce::Colour colour;
+    bool shown = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroupImg)
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    The program display: location, name, category, layer mode and the
+    arpeggiator mark of a program. A click on the location (zone 1), the name
+    (zone 2) or the category (zone 3) broadcasts a change; the owner reads the
+    zone.
+*/
+class LCD_Comp : public juce::Component,
+                 public juce::ChangeBroadcaster
+{
+public:
+    enum Zone { noZone = 0, locationZone = 1, nameZone = 2, categoryZone = 3 };
+
+    LCD_Comp();
+
+    /** "U1".."U4" for banks 0..3, "F1".."F4" for banks 4..7. */
+    static juce::String bankLabel (int bank);
+
+    /** The location text of a slot, e.g. "U1 P 1" or "F4 P 99". */
+    static juce::String locationText (int bank, int program);
+
+    /** Shows a program; the location is built from the bank and program. */
+    void setProgram (int bank, int program, int category, const juce::String& name,
+                     const juce::String& categoryName, const juce::String& abText, const juce::String& mark);
+
+    /** Shows another category. */
+    void setCategory (int index, const juce::String& name);
+
+    /** Draws everything at scale s (the size becomes 217s x 46s). */
+    void setScale (float s);
+
+    const juce::String& getLocation() const noexcept { return location; }
+    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getCategoryName() const noexcept { return categoryName; }
+    const juce::String& getAbText() const noexcept { return abText; }
+    const juce::String& getMark() const noexcept { return mark; }
+    int getBank() const noexcept { return bank; }
+    int getProgram() const noexcept { return program; }
+    int getCategory() const noexcept { return category; }
+
+    /** The zone of the last press that hit one. */
+    int getZone() const noexcept { return zone; }
+
+    /** The zone a press at (x, y) hits, noZone when none. */
+    int zoneAt (int x, int y) const noexcept;
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    juce::String location, name, categoryName, abText, mark;
+    int program = 0, bank = 0, category = 0, zone = noZone;
+    float scale = 1.0f;
+    juce::Image background;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    A millisecond slider: a bar that fills with the value, with step arrows at
+    both ends that repeat every 100 ms while held. Every set broadcasts a change.
+*/
+class RateSlider : public juce::Component,
+                   public juce::ChangeBroadcaster,
+                   private juce::Timer
+{
+public:
+    static constexpr int repeatMs = 100;
+
+    /** A slider over 0..maximum, drawn with pixelsPerUnit pixels of bar per unit. */
+    RateSlider (int maximum, float pixelsPerUnit);
+
+    /** Sets the value (clamped to 0..maximum), repaints and broadcasts. */
+    void setValue (int v);
+
+    int getValue() const noexcept { return value; }
+    int getMaximum() const noexcept { return maximum; }
+    int getStep() const noexcept { return step; }
+    bool isLeftLit() const noexcept { return leftLit; }
+    bool isRightLit() const noexcept { return rightLit; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    void timerCallback() override;
+
+    int value = 0, maximum;
+    float pixelsPerUnit;
+    int step = 0;
+    bool leftLit = false, rightLit = false, dragging = false;
+    juce::Image bar, overlay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RateSlider)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    A label that may be filled and framed, and that broadcasts a change when it
+    is clicked (the channel label opens the channel menu that way).
+*/
+class StsLabel : public juce::Component,
+                 public juce::ChangeBroadcaster
+{
+public:
+    enum Style { plain = 0, filled = 1, framed = 2 };
+
+    StsLabel();
+
+    /** Sets the text and an Arial-style font by name and height; white, centred. */
+    void setTextAndFont (const juce::String& text, const juce::String& fontName, float height);
+
+    /** Fill and frame colours; the label becomes filled and framed. */
+    void setColours (juce::Colour fill, juce::Colour frame);
+
+    /** Changes the text; repaints only when it differs. */
+    void setText (const juce::String&);
+    const juce::String& getText() const noexcept { return text; }
+
+    void setTextColour (juce::Colour c);
+    void setJustification (juce::Justification j);
+    void setStyle (int newStyle);
+    int getStyle() const noexcept { return style; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    int style = plain;
+    juce::Font font;
+    juce::String text;
+    juce::Colour textColour { 0xffffffff }, fillColour { 0xff000000 }, frameColour { 0xff9f9f9f };
+    juce::Justification justification { juce::Justification::centred };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsLabel)
+};

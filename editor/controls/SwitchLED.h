@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/** An LED switch with a label: a click on the LED column toggles it and broadcasts a change. */
+class SwitchLED : public juce::Component,
+                  public juce::ChangeBroadcaster
+{
+public:
+    SwitchLED (const juce::String& label, float fontHeight);
+
+    void setState (bool);
+    bool getState() const noexcept { return state; }
+    const juce::String& getLabel() const noexcept { return label; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    bool state = false;
+    juce::String label;
+    float fontHeight;
+    juce::Image led;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchLED)
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class TonvexAudioProcessor;
+
+//==============================================================================
+/**
+    A performance wheel: the pitch wheel (springs back to the middle on
+    release) or the modulation wheel. Moving it sets the host's pitch-bend or
+    controller-1 parameter, which sends the message to the instrument on the
+    controller's channel; incoming values are only shown.
+*/
+class WheelCnt : public juce::Component,
+                 public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int springValue = 63;
+
+    /** A wheel with a starting value; spring makes it the pitch wheel. */
+    WheelCnt (TonvexAudioProcessor& processor, int value, bool spring);
+
+    /** Places it at (x, 45, 31, 112) times the scale. */
+    void placeWheel (int x);
+
+    /** Rescales and places again at the last x. */
+    void setScale (float s);
+
+    /** Shows v (clamped to 0..127); with send, a change is also sent to the instrument. */
+    void setWheel (int v, bool send);
+
+    int getValue() const noexcept { return (int) value; }
+    int getFrame() const noexcept { return frame; }
+    bool isSpring() const noexcept { return spring; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+private:
+    void sendValue (int v);
+
+    TonvexAudioProcessor& processor;
+    float value = 0.0f;
+    int frame = 0;
+    bool spring;
+    int dragStartY = 0, dragStartValue = 0, placedX = 0;
+    float scale = 1.0f;
+    juce::Image strip;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WheelCnt)
+};
