@@ -2,17 +2,36 @@
 #include "host/TonvexAudioProcessor.h"
 
 TonvexAudioProcessorEditor::TonvexAudioProcessorEditor (TonvexAudioProcessor& p)
-    : AudioProcessorEditor (p), processor (p)
+    : AudioProcessorEditor (p), mainComp (p)
 {
-    setSize (800, 500);
+    constrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+
+    addAndMakeVisible (mainComp);
+    addAndMakeVisible (corner);
+    mainComp.addChangeListener (this);
+
+    setResizable (true, false);
+    setConstrainer (&constrainer);
+    setSize (mainComp.getWidth(), mainComp.getHeight());
 }
 
-TonvexAudioProcessorEditor::~TonvexAudioProcessorEditor() = default;
+TonvexAudioProcessorEditor::~TonvexAudioProcessorEditor()
+{
+    mainComp.removeChangeListener (this);
+}
 
 void TonvexAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1b1c1e));
-    g.setColour (juce::Colours::white);
-    g.setFont (20.0f);
-    g.drawText (processor.getName(), getLocalBounds(), juce::Justification::centred);
+    g.fillAll (juce::Colour (0xff000000));
+}
+
+void TonvexAudioProcessorEditor::resized()
+{
+    mainComp.setBounds (mainComp.getX(), mainComp.getY(), getWidth(), getHeight());
+    corner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+}
+
+void TonvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    setSize (mainComp.getWidth(), mainComp.getHeight());
 }

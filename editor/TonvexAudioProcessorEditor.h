@@ -1,24 +1,42 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "MainComp.h"
 
 class TonvexAudioProcessor;
 
 //==============================================================================
 /**
-    The editor window the host opens for the plug-in.
+    The editor window the host opens: the main component and a resize corner.
+    It takes the main component's size whenever the main component asks
+    (the zoom grip changes its height).
 */
-class TonvexAudioProcessorEditor : public juce::AudioProcessorEditor
+class TonvexAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::ChangeListener
 {
 public:
+    static constexpr int minimumWidth = 454, maximumWidth = 4000, minimumHeight = 298, maximumHeight = 1082;
+    static constexpr int cornerSize = 22;
+
     explicit TonvexAudioProcessorEditor (TonvexAudioProcessor&);
     ~TonvexAudioProcessorEditor() override;
 
-    /** Paints the panel. */
+    MainComp& getMainComp() noexcept { return mainComp; }
+    juce::ResizableCornerComponent& getCorner() noexcept { return corner; }
+
+    /** Fills the window black behind the main component. */
     void paint (juce::Graphics&) override;
 
+    /** The main component takes the whole size; the corner sits in the bottom-right corner. */
+    void resized() override;
+
+    /** The main component changed its size: the window follows. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
 private:
-    TonvexAudioProcessor& processor;
+    MainComp mainComp;
+    juce::ComponentBoundsConstrainer constrainer;
+    juce::ResizableCornerComponent corner { this, &constrainer };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvexAudioProcessorEditor)
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/** The library button at the left of the top bar: three bars; a click broadcasts command 128. */
+class AppSetBarBut : public juce::Component,
+                     public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int openLibraryCommand = 128;
+
+    AppSetBarBut();
+
+    int getCommand() const noexcept { return command; }
+
+    void paint (juce::Graphics&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+private:
+    int command = 0;
+    bool hover = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppSetBarBut)
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "AppBar.h"
+#include "AppSetBarBut.h"
+#include "controls/CorButton.h"
+#include "controls/HorScrollClass.h"
+#include "controls/LCD_Comp.h"
+
+class TonvexAudioProcessor;
+
+//==============================================================================
+/**
+    The editor's panel: the 54-pixel top bar (library button, program display,
+    button bar, logos) above the strip of parameter groups, with the page
+    scroller and the zoom grip along its bottom edge.
+
+    The page and the zoom are the strip's state: a page is a scroll position of
+    the strip (1..13, 100 hides every group) and the zoom its drawing scale.
+*/
+class EditorPanel : public juce::Component,
+                    public juce::ChangeListener,
+                    public stsbutChangeListener,
+                    public juce::ChangeBroadcaster
+{
+public:
+    static constexpr int topBarHeight = 54;
+    static constexpr int stripBaseHeight = 640, stripExtraHeight = 70;
+
+    explicit EditorPanel (TonvexAudioProcessor&);
+    ~EditorPanel() override;
+
+    /** Scrolls the strip to a page; an unknown page changes nothing. */
+    void selectPage (int page);
+    int getPage() const noexcept { return page; }
+
+    /** True for the pages the strip knows (1..13 and 100). */
+    static bool isPage (int page) noexcept;
+
+    /** Draws the strip at zoom z. */
+    void setZoom (float z);
+    float getZoom() const noexcept { return zoom; }
+
+    AppSetBarBut& getLibraryButton() noexcept { return libraryButton; }
+    LCD_Comp& getDisplay() noexcept { return display; }
+    AppBar& getAppBar() noexcept { return appBar; }
+    HorScrollClass& getScroller() noexcept { return scroller; }
+    CorButton& getGrip() noexcept { return grip; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void stsbutChanged (StsBut*) override;
+
+private:
+    TonvexAudioProcessor& processor;
+    AppSetBarBut libraryButton;
+    LCD_Comp display;
+    AppBar appBar;
+    HorScrollClass scroller;
+    CorButton grip;
+    juce::Image wordmark, mark;
+
+    int page = 1;
+    float zoom = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorPanel)
+};

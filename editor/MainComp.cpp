@@ -1,0 +1,733 @@
+#include "MainComp.h"
+#include "EditorArt.h"
+#include "EditorFonts.h"
+#include "Menus.h"
+#include "host/TonvexAudioProcessor.h"
+#include "library/EditorLayoutFile.h"
+#include "library/FileMan.h"
+
+namespace
+{
+    std::optional<juce::Rectangle<int>> testDisplayArea;
+
+    enum EditItem { copyItem = 1, pasteItem = 2, firstPageItem = 101, lastPageItem = 109 };
+    enum FileItem { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3 };
+    enum SendItem { sendCurrentItem = 1, sendPresetItem = 2 };
+    constexpr int firstBankItem = 100000, firstProgramItem = 1000;
+    constexpr int numUserBanks = 4;
+
+    /** The EDIT menu's "Voice Parameters" entries and the pages they select. */
+    struct PageItem { const char* text; int page; };
+    const PageItem pageItems[] = {
+        { "OSCILLATORS            [1] ", 1 }, { "CHARACTER                [2] ", 2 },
+        { "VCA / LPF / HPF           [3] ", 3 }, { "HPF / FEEDBACK           [4] ", 4 },
+        { "VCA                           [5] ", 5 }, { "FEEDBACK  / DELAY      [6] ", 6 },
+        { "LFO                            [7] ", 7 }, { "MODS                        [8] ", 10 },
+        { "ARP / SLIDERS            [9] ", 11 }
+    };
+
+    /** Page-select codes of the device controller: ...D7..DD pages 1..7, DE page 10, DF page 11. */
+    int pageOfSelectCode (juce::uint32 code)
+    {
+        if (code >= 0x210002D7u && code <= 0x210002DDu)
+            return (int) (code - 0x210002D7u) + 1;
+
+        if (code == 0x210002DEu) return 10;
+        if (code == 0x210002DFu) return 11;
+        return 0;
+    }
+}
+
+//==============================================================================
+MainComp::MainComp (TonvexAudioProcessor& p)
+    : processor (p), controller (p.getController()),
+      keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
+{
+    setOpaque (true);
+    readLayout();
+
+    controller.addStateListener (this);
+    controller.addMidiCntrStateListener (this);
+
+    storeDisplayArea();
+    transferInProgress = receivingBanks = false;
+
+    editorPanel = std::make_unique<EditorPanel> (processor);
+    addChildComponent (*editorPanel);
+    editorPanel->addChangeListener (this);
+    editorPanel->getLibraryButton().addChangeListener (this);
+    editorPanel->getGrip().addChangeListener (this);
+    editorPanel->getAppBar().getChannelLabel().addChangeListener (this);
+    editorPanel->getDisplay().addChangeListener (this);
+    editorPanel->getAppBar().addButtonListener (this);
+    editorPanel->getAppBar().showChannel (controller.getMidiChannel());
+
+    storeDisplayArea();
+    sizeForDisplay();
+    applyStoredZoom();
+
+    if (geometry.storedKeyboardScale < 0.2f)
+        geometry.storedKeyboardScale = 1.0f;
+
+    geometry.keyboardScale = geometry.storedKeyboardScale;
+    placeKeyboard (editorPanel->getBottom());
+
+    refreshAll();
+    controller.requestGlobals();
+}
+
+MainComp::~MainComp()
+{
+    writeLayout();
+    cancelPendingUpdate();
+
+    controller.removeMidiCntrStateListener (this);
+    controller.removeStateListener (this);
+
+    if (aboutPanel != nullptr)
+        aboutPanel->exitModalState (0);
+
+    if (progressBar != nullptr)
+        progressBar->exitModalState (0);
+
+    progressBar.reset();
+    aboutPanel.reset();
+    editorPanel->getAppBar().removeButtonListener (this);
+    editorPanel.reset();
+    clipboard.reset();
+    deleteAllChildren();
+}
+
+//==============================================================================
+void MainComp::readLayout()
+{
+    const auto layout = EditorLayoutFile::read();
+
+    if (! layout.has_value())
+        return;
+
+    geometry.mainBounds = layout->window;
+    geometry.panelBounds = geometry.storedPanelBounds = layout->panel;
+    geometry.keyboardBounds = geometry.storedKeyboardBounds = layout->keyboard;
+    geometry.zoom = geometry.storedZoom = (float) layout->zoom;
+    geometry.keyboardScale = geometry.storedKeyboardScale = (float) layout->keyboardScale;
+}
+
+void MainComp::writeLayout() const
+{
+    EditorLayoutFile layout;
+    layout.window = getBounds();
+    layout.panel = { 0, 0, geometry.panelBounds.getWidth(), geometry.panelBounds.getHeight() };
+    layout.keyboard = { 0, 0, geometry.keyboardBounds.getWidth(), geometry.keyboardBounds.getHeight() };
+    layout.zoom = geometry.zoom;
+    layout.keyboardScale = geometry.storedKeyboardScale;
+    layout.write();
+}
+
+void MainComp::setDisplayAreaForTesting (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        testDisplayArea.reset();
+    else
+        testDisplayArea = area;
+}
+
+void MainComp::storeDisplayArea()
+{
+    if (testDisplayArea.has_value())
+    {
+        geometry.displayArea = *testDisplayArea;
+        return;
+    }
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+
+    // Without any display (a host started without a screen) the editor keeps its own sizes.
+    geometry.displayArea = display != nullptr ? display->userArea : juce::Rectangle<int> (0, 0, 1920, 1080);
+}
+
+void MainComp::sizeForDisplay()
+{
+    const auto display = geometry.displayArea;
+    int w = geometry.mainBounds.getWidth() < 100 ? defaultWidth : geometry.mainBounds.getWidth();
+    int h = geometry.mainBounds.getHeight() < 100 ? defaultHeight : geometry.mainBounds.getHeight();
+
+    if (w > display.getWidth())
+        w = display.getWidth() - 10;
+
+    if (h > display.getHeight())
+        h = display.getHeight() - 10;
+
+    setBounds (getX(), getY(), w, h);
+}
+
+void MainComp::applyStoredZoom()
+{
+    float z = geometry.storedZoom < 0.1f ? 1.0f : geometry.storedZoom;
+    z = juce::jmin (1.5f, z);
+    geometry.zoom = z;
+
+    auto& panel = *editorPanel;
+    panel.setBounds (0, 0, getWidth(), (int) (z * EditorPanel::stripBaseHeight + EditorPanel::stripExtraHeight));
+    panel.setZoom (z);
+    panel.getGrip().setPercent ((int) (z * 100.0f));
+    panel.getGrip().repaint();
+    panel.getScroller().setPosition (0);
+    panel.setVisible (true);
+}
+
+void MainComp::placeKeyboard (int y)
+{
+    // Until the keyboard panel arrives, its area shows the grip strip and the status line.
+    keyboardArea = { 0, y, getWidth(), keyboardHeight };
+    geometry.keyboardBounds = keyboardArea;
+    repaint();
+}
+
+//==============================================================================
+void MainComp::layoutChildren()
+{
+    geometry.keyboardScale = 1.0f;
+
+    auto& panel = *editorPanel;
+    panel.setBounds (panel.getX(), panel.getY(), getWidth(), panel.getHeight());
+    placeKeyboard (panel.getBottom());
+
+    if (aboutPanel != nullptr)
+    {
+        aboutPanel->setBounds (getLocalBounds());
+        aboutPanel->placeBox ((getHeight() - AboutPanel::boxHeight) / 3);
+    }
+
+    if (progressBar != nullptr)
+        progressBar->setBounds (getLocalBounds());
+}
+
+void MainComp::resized()
+{
+    layoutChildren();
+
+    geometry.mainBounds = getBounds();
+    geometry.panelBounds = editorPanel->getBounds();
+    geometry.keyboardBounds = keyboardArea;
+    geometry.storedKeyboardScale = geometry.keyboardScale;
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    paintKeyboardArea (g);
+}
+
+void MainComp::paintKeyboardArea (juce::Graphics& g)
+{
+    const auto area = keyboardArea;
+    g.setColour (juce::Colour (0xff111214));
+    g.fillRect (area);
+    g.drawImage (keyboardGrip, area.withHeight (20).toFloat());
+
+    g.setColour (juce::Colour (0xfff0e5e5));
+    g.setFont (EditorFonts::arial (12.0f));
+    g.drawText (statusText, area.getX() + 20, area.getY(), 200, 20, juce::Justification::centredLeft, true);
+}
+
+//==============================================================================
+void MainComp::midiCntrStateChanged (MidiCntrState*)
+{
+    triggerAsyncUpdate();
+}
+
+void MainComp::stateQueued()
+{
+    triggerAsyncUpdate();
+}
+
+void MainComp::stateEvent (int code)
+{
+    if (ChangeEvents::classOf ((juce::uint32) code) == ChangeEvents::pageSelect)
+        selectPageFromEvent ((juce::uint32) code);
+}
+
+void MainComp::handleAsyncUpdate()
+{
+    for (auto code : controller.takeEvents())
+        handleDeviceEvent (code);
+}
+
+void MainComp::handleDeviceEvent (juce::uint32 code)
+{
+    switch (ChangeEvents::classOf (code))
+    {
+        case ChangeEvents::refresh:      refreshAll(); break;
+        case ChangeEvents::online:       showStatus (onlineText); break;
+        case ChangeEvents::offline:      showStatus (offlineText); break;
+        case ChangeEvents::transferEnd:  endTransfer(); break;
+        case ChangeEvents::transferStep: showTransferProgress (code); break;
+        case ChangeEvents::pageSelect:   selectPageFromEvent (code); break;
+        default: break;
+    }
+}
+
+void MainComp::showStatus (const juce::String& text)
+{
+    statusText = text;
+    repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
+}
+
+void MainComp::selectPageFromEvent (juce::uint32 code)
+{
+    if (const int page = pageOfSelectCode (code); page > 0)
+        editorPanel->selectPage (page);
+}
+
+void MainComp::showTransferProgress (juce::uint32 code)
+{
+    if (progressBar == nullptr)
+        return;
+
+    const int value = (int) (code & 0xffu);
+    const int bank = (int) ((code >> 8) & 0xffu);
+    progressBar->setProgress (value, LCD_Comp::bankLabel (bank) + ":" + juce::String (value + 1));
+}
+
+juce::String MainComp::currentProgramName() const
+{
+    return controller.getProgramBank().currentName().trimEnd();
+}
+
+void MainComp::refreshAll()
+{
+    auto& bank = controller.getProgramBank();
+    const int category = bank.currentCategory();
+
+    editorPanel->getDisplay().setProgram (controller.getCurrentBank(), controller.getCurrentProgram(), category,
+                                          currentProgramName(), ParDes::categoryName (category),
+                                          bank.currentLayerTag(), bank.currentArpMark());
+}
+
+//==============================================================================
+void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto& panel = *editorPanel;
+
+    if (source == &panel.getLibraryButton())
+    {
+        // The library window comes with the program library.
+        return;
+    }
+
+    if (source == &panel.getAppBar().getChannelLabel())
+    {
+        showChannelMenu();
+        return;
+    }
+
+    if (source == &panel.getDisplay())
+    {
+        const int zone = panel.getDisplay().getZone();
+
+        if (zone == LCD_Comp::locationZone)
+            showProgramMenu();
+        else if (zone == LCD_Comp::categoryZone)
+            showCategoryMenu (currentProgramCategory);
+
+        return;
+    }
+
+    if (source == &panel.getGrip())
+    {
+        setZoomHeight (panel.getGrip().getMode(), panel.getGrip().getRequestedHeight());
+        return;
+    }
+
+    if (aboutShown && source == aboutPanel.get())
+    {
+        if (! writeDialogShown)
+            showAbout (false);
+    }
+}
+
+void MainComp::stsbutChanged (StsBut* button)
+{
+    auto& appBar = editorPanel->getAppBar();
+
+    if (appBar.getFunctionButtons().contains (button))
+    {
+        runFunctionButton (button->getId());
+        return;
+    }
+
+    if (progressBar != nullptr && button == &progressBar->getCancelButton())
+    {
+        if (transferInProgress)
+            endTransfer();
+
+        return;
+    }
+
+    // Page tabs: the panel scrolls itself; the overlays that hide the strip close.
+}
+
+void MainComp::runFunctionButton (int id)
+{
+    switch (id)
+    {
+        case AppBar::fileId: showFileMenu(); break;
+        case AppBar::editId: showEditMenu(); break;
+        case AppBar::sendId: showSendMenu(); break;
+        case AppBar::recvId: controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+void MainComp::setZoomHeight (int mode, int height)
+{
+    auto& panel = *editorPanel;
+
+    if (mode == CorButton::dragStarted)
+    {
+        panel.getScroller().setPosition (0);
+        return;
+    }
+
+    if (mode == CorButton::dragEnded)
+    {
+        storeDisplayArea();
+        return;
+    }
+
+    const int displayHeight = geometry.displayArea.getHeight();
+    const float maximumZoom = displayHeight <= 1000 ? 1.0f : (displayHeight <= 1200 ? 1.2f : 1.5f);
+    const float f = juce::jlimit ((float) minimumStripHeight,
+                                  maximumZoom * (float) EditorPanel::stripBaseHeight + (float) EditorPanel::stripExtraHeight,
+                                  (float) height);
+
+    panel.setSize (panel.getWidth(), (int) f);
+    geometry.zoom = (f - (float) EditorPanel::stripExtraHeight) / (float) EditorPanel::stripBaseHeight;
+    panel.setZoom (geometry.zoom);
+    panel.getScroller().setPosition (0);
+    setSize (getWidth(), keyboardArea.getHeight() + (int) f);
+    panel.getGrip().setPercent ((int) (geometry.zoom * 100.0f));
+    panel.getGrip().repaint();
+    sendChangeMessage();
+}
+
+//==============================================================================
+void MainComp::showAbout (bool shouldShow)
+{
+    if (shouldShow == aboutShown)
+        return;
+
+    aboutShown = shouldShow;
+
+    if (shouldShow)
+    {
+        aboutPanel = std::make_unique<AboutPanel> (getWidth());
+        aboutPanel->setBounds (getLocalBounds());
+        aboutPanel->placeBox ((getHeight() - AboutPanel::boxHeight) / 3);
+        addAndMakeVisible (*aboutPanel);
+        aboutPanel->toFront (false);
+        aboutPanel->addChangeListener (this);
+        aboutPanel->enterModalState (false);
+        return;
+    }
+
+    aboutPanel->setVisible (false);
+    aboutPanel->exitModalState (0);
+    aboutPanel.reset();
+}
+
+void MainComp::startTransfer (int operation, int bank)
+{
+    // Transmissions (100, 887, 888) come with the bank browser; only receptions start here.
+    const bool reception = operation == MidiCntrState::singleBank || operation == MidiCntrState::allUserBanks
+                        || operation == MidiCntrState::allFactoryBanks;
+
+    if (! reception || progressBar != nullptr)
+        return;
+
+    progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
+    addAndMakeVisible (*progressBar);
+    progressBar->toFront (false);
+    progressBar->getCancelButton().addListener (this);
+    progressBar->enterModalState (false);
+
+    transferInProgress = true;
+    transferOperation = operation;
+    receivingBanks = true;
+    controller.startBankReception (operation, bank);
+}
+
+void MainComp::endTransfer()
+{
+    if (receivingBanks)
+        controller.endBankReception();
+
+    transferInProgress = false;
+    receivingBanks = false;
+    transferOperation = -1;
+
+    if (progressBar != nullptr)
+    {
+        progressBar->exitModalState (0);
+        progressBar.reset();
+    }
+}
+
+//==============================================================================
+void MainComp::copyCurrentProgram()
+{
+    const auto record = controller.currentProgramData();
+    clipboard = std::make_unique<DSI_Program>();
+    clipboard->setData (record.data(), record.size());
+    clipboard->nameText();
+    clipboardFilled = true;
+    refreshCurrentProgram();
+}
+
+void MainComp::refreshCurrentProgram()
+{
+    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(),
+                             controller.currentProgramData());
+}
+
+void MainComp::loadProgram (const ProgramRecord& record)
+{
+    // storeProgram makes the record the current program and posts the refresh;
+    // nothing goes to the instrument.
+    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
+}
+
+void MainComp::selectCurrentSlot()
+{
+    controller.notifyChange (ParameterTable::programNumberIndex,
+                             controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram(), true);
+}
+
+//==============================================================================
+juce::PopupMenu MainComp::buildEditMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (copyItem, "Copy Program: " + currentProgramName());
+    menu.addItem (pasteItem, clipboardFilled ? "Paste " + clipboard->getNameText().trimEnd() : juce::String ("Paste "),
+                  clipboardFilled);
+    menu.addSeparator();
+
+    juce::PopupMenu pages;
+    for (int i = 0; i < (int) std::size (pageItems); ++i)
+        pages.addItem (firstPageItem + i, pageItems[i].text);
+
+    menu.addSubMenu ("Voice Parameters ", pages);
+    return menu;
+}
+
+void MainComp::showEditMenu()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (buildEditMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::editId),
+                 [safe] (int result) { if (safe != nullptr) safe->handleEditMenu (result); });
+}
+
+void MainComp::handleEditMenu (int result)
+{
+    if (result == copyItem)
+    {
+        copyCurrentProgram();
+    }
+    else if (result == pasteItem)
+    {
+        if (clipboardFilled)
+        {
+            const auto& data = clipboard->getData();
+            loadProgram (recordFromBytes (data.getData(), data.getSize()));
+        }
+    }
+    else if (result >= firstPageItem && result <= lastPageItem)
+    {
+        editorPanel->selectPage (pageItems[result - firstPageItem].page);
+    }
+}
+
+//==============================================================================
+juce::PopupMenu MainComp::buildFileMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (loadProgramItem, "Load Single Program");
+    menu.addItem (saveProgramItem, "Save " + currentProgramName());
+    menu.addSeparator();
+    menu.addItem (aboutItem, "About");
+    return menu;
+}
+
+void MainComp::showFileMenu()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (buildFileMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::fileId),
+                 [safe] (int result) { if (safe != nullptr) safe->handleFileMenu (result); });
+}
+
+void MainComp::handleFileMenu (int result)
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+
+    switch (result)
+    {
+        case loadProgramItem:
+            FileMan::chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
+            {
+                if (safe != nullptr && read.ok() && ! read.programs.empty())
+                    safe->loadProgram (read.programs.front());
+            });
+            break;
+
+        case saveProgramItem:
+        {
+            const auto record = controller.currentProgramData();
+            DSI_Program program;
+            program.setData (record.data(), record.size());
+            FileMan::saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
+            break;
+        }
+
+        case aboutItem:
+            if (! writeDialogShown)
+                showAbout (! aboutShown);
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+juce::PopupMenu MainComp::buildSendMenu() const
+{
+    const int entry = juce::jmax (0, controller.presetIndex.load());
+
+    juce::PopupMenu menu;
+    menu.addItem (sendCurrentItem, "Current Preset: " + currentProgramName());
+    menu.addItem (sendPresetItem, "FX Bank Preset: " + controller.getProgramBank().slotName (entry));
+    return menu;
+}
+
+void MainComp::showSendMenu()
+{
+    if (controller.presetIndex < 0)
+        controller.presetIndex = 0;
+
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (buildSendMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::sendId),
+                 [safe] (int result) { if (safe != nullptr) safe->handleSendMenu (result); });
+}
+
+void MainComp::handleSendMenu (int result)
+{
+    if (result == sendCurrentItem)
+        refreshCurrentProgram();
+    else if (result == sendPresetItem)
+        controller.loadPreset();
+}
+
+//==============================================================================
+juce::PopupMenu MainComp::buildChannelMenu() const
+{
+    juce::PopupMenu menu;
+
+    for (int n = 1; n <= 16; ++n)
+        menu.addItem (n, "Channel " + juce::String (n), true, n == controller.getMidiChannel());
+
+    return menu;
+}
+
+void MainComp::showChannelMenu()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (buildChannelMenu(), &editorPanel->getAppBar().getChannelLabel(),
+                 [safe] (int result) { if (safe != nullptr) safe->handleChannelMenu (result); });
+}
+
+void MainComp::handleChannelMenu (int result)
+{
+    if (result < 1 || result > 16)
+        return;
+
+    controller.setMidiChannel (result);
+    editorPanel->getAppBar().showChannel (result);
+}
+
+//==============================================================================
+juce::PopupMenu MainComp::buildProgramMenu() const
+{
+    juce::PopupMenu menu;
+    const int currentBank = controller.getCurrentBank();
+
+    for (int b = 0; b < numUserBanks; ++b)
+        menu.addItem (firstBankItem + b, controller.getBank (b).getName(), true, b == currentBank);
+
+    menu.addSeparator();
+
+    const auto& bank = controller.getBank (currentBank);
+    for (int p = 0; p < MidiCntrState::numSlots; ++p)
+        menu.addItem (firstProgramItem + p, bank.slotName (p));
+
+    return menu;
+}
+
+void MainComp::showProgramMenu()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (buildProgramMenu(), nullptr,
+                 [safe] (int result) { if (safe != nullptr) safe->handleProgramMenu (result); });
+}
+
+void MainComp::handleProgramMenu (int result)
+{
+    if (result >= firstBankItem && result < firstBankItem + numUserBanks)
+        controller.setCurrentBank (result - firstBankItem);
+    else if (result >= firstProgramItem && result < firstProgramItem + MidiCntrState::numSlots)
+        controller.setCurrentProgramNumber (result - firstProgramItem);
+    else
+        return;
+
+    selectCurrentSlot();
+}
+
+//==============================================================================
+void MainComp::showCategoryMenu (int target, int bank, int slot)
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+    Menus::show (Menus::categoryMenu(), nullptr, [safe, target, bank, slot] (int result)
+    {
+        if (safe != nullptr)
+            safe->handleCategoryMenu (target, bank, slot, result);
+    });
+}
+
+void MainComp::handleCategoryMenu (int target, int bank, int slot, int result)
+{
+    if (result < 1 || result > ParDes::numCategories)
+        return;
+
+    const int category = result - 1;
+
+    switch (target)
+    {
+        case currentProgramCategory:
+            // The category lives in the program's byte 426, which the instrument has no
+            // NRPN for: it is the librarian's own tag, kept with the program and sent
+            // only inside program dumps.
+            controller.setValue (ProgramFormat::categoryOffset, category);
+            editorPanel->getDisplay().setCategory (category, ParDes::categoryName (category));
+            break;
+
+        case bankSlotCategory:
+            if (juce::isPositiveAndBelow (bank, MidiCntrState::numBanks) && juce::isPositiveAndBelow (slot, MidiCntrState::numSlots))
+                controller.getBank (bank).setSlotCategory (slot, category);
+            break;
+
+        default:
+            break;
+    }
+}

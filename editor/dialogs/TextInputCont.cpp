@@ -1,0 +1,158 @@
+#include "TextInputCont.h"
+#include "editor/EditorFonts.h"
+#include "editor/Menus.h"
+#include "model/ParDes.h"
+
+TextInputCont::TextInputCont()
+{
+    title.setFont (EditorFonts::arial (titleFontHeight, juce::Font::bold));
+    title.setJustificationType (juce::Justification::centred);
+    title.setColour (juce::Label::textColourId, juce::Colour (0xfff2f0f0));
+    addAndMakeVisible (title);
+
+    editor.setLookAndFeel (&look.get());
+    editor.setMultiLine (false);
+    editor.setFont (EditorFonts::arial (14.0f));
+    editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
+    addAndMakeVisible (editor);
+
+    for (auto* b : { &ok, &no, &cancel })
+    {
+        b->addListener (this);
+        addChildComponent (*b);
+    }
+
+    setSize (600, 400);
+}
+
+TextInputCont::~TextInputCont()
+{
+    editor.setLookAndFeel (nullptr);
+}
+
+void TextInputCont::open (const juce::String& titleText, const juce::String& text, const juce::String& cancelText,
+                          const juce::String& okText, const juce::String& noText, int newCategory, int a, int b)
+{
+    title.setText (titleText, juce::dontSendNotification);
+    editor.setText (text, false);
+    contextA = a;
+    contextB = b;
+    setCategory (newCategory);
+
+    const std::pair<LibBut*, juce::String> buttons[] = { { &cancel, cancelText }, { &ok, okText }, { &no, noText } };
+
+    for (const auto& [button, buttonText] : buttons)
+    {
+        button->setText (buttonText);
+        button->setVisible (buttonText.isNotEmpty());
+    }
+
+    resized();
+    setVisible (true);
+}
+
+void TextInputCont::setCategory (int newCategory)
+{
+    category = newCategory;
+    categoryName = newCategory >= 0 ? ParDes::categoryName (newCategory) : juce::String();
+    resized();
+    repaint();
+}
+
+juce::Rectangle<int> TextInputCont::getCategoryBox() const noexcept
+{
+    if (category < 0)
+        return {};
+
+    return { (getWidth() - categoryBoxWidth) / 2, categoryBoxY, categoryBoxWidth, categoryBoxHeight };
+}
+
+void TextInputCont::addListener (textmsgListener* l)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.addIfNotAlreadyThere (l);
+}
+
+void TextInputCont::removeListener (textmsgListener* l)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.removeFirstMatchingValue (l);
+}
+
+//==============================================================================
+void TextInputCont::resized()
+{
+    const int w = getWidth();
+    editor.setBounds ((w - 280) / 2, 64, 280, 24);
+    title.setBounds (20, 24, w - 40, 30);
+
+    const int y = category >= 0 ? 136 : 116;
+
+    if (no.isVisible())
+    {
+        const int x = (w - 340) / 2;
+        ok.setBounds (x, y, 100, 34);
+        no.setBounds (x + 120, y, 100, 34);
+        cancel.setBounds (x + 240, y, 100, 34);
+    }
+    else
+    {
+        const int x = (w - 220) / 2;
+        ok.setBounds (x, y, 100, 34);
+        cancel.setBounds (x + 120, y, 100, 34);
+    }
+}
+
+void TextInputCont::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff191919));
+
+    if (category < 0)
+        return;
+
+    const auto box = getCategoryBox();
+    g.setColour (juce::Colour (0xff272527));
+    g.fillRect (box);
+    g.setColour (juce::Colour (0xfff2f0f0));
+    g.setFont (EditorFonts::arial (titleFontHeight));
+    g.drawText (categoryName, box, juce::Justification::centred, true);
+}
+
+void TextInputCont::mouseDown (const juce::MouseEvent& e)
+{
+    if (! getCategoryBox().contains (e.getPosition()))
+        return;
+
+    juce::Component::SafePointer<TextInputCont> safe (this);
+
+    Menus::chooseCategory (this, [safe] (int id)
+    {
+        if (safe != nullptr && id > 0)
+            safe->setCategory (id - 1);
+    });
+}
+
+void TextInputCont::libButClicked (LibBut*, int id)
+{
+    juce::Array<textmsgListener*> toCall;
+
+    {
+        const juce::ScopedLock sl (listenerLock);
+        toCall = listeners;
+    }
+
+    const int a = contextA, b = contextB;
+
+    for (int i = toCall.size(); --i >= 0;)
+    {
+        auto* l = toCall.getUnchecked (i);
+
+        switch (id)
+        {
+            case okId:     l->okPressed (a, b); break;
+            case noId:     l->noPressed (a, b); break;
+            case cancelId: l->cancelPressed (a, b); break;
+            default:       break;
+        }
+    }
+}
