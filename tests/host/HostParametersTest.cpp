@@ -1,0 +1,227 @@
+// The built bundle's parameters, programs and state as a VST3 host sees them.
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+    const juce::File bundle { TONVEX_VST3_BUNDLE };
+
+    std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+
+        if (types.isEmpty())
+            return {};
+
+        juce::String error;
+        auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+
+        if (plugin != nullptr)
+            plugin->prepareToPlay (48000.0, 512);
+
+        return plugin;
+    }
+
+    /** The parameters a host offers for automation: automatable, and neither the
+        bypass switch nor the program selector that every VST3 plug-in has. */
+    juce::Array<juce::AudioProcessorParameter*> automatable (juce::AudioPluginInstance& plugin)
+    {
+        juce::Array<juce::AudioProcessorParameter*> result;
+
+        for (auto* p : plugin.getParameters())
+        {
+            const auto name = p->getName (100);
+
+            if (p->isAutomatable() && name != "Bypass" && name != "Program")
+                result.add (p);
+        }
+
+        return result;
+    }
+
+    /** The bytes the plug-in's component gave the host for its project (JUCE's host keeps them,
+        base64-encoded, in an XML element). */
+    juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock hostState, component;
+        plugin.getStateInformation (hostState);
+
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* element = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (element->getAllSubText());
+
+        return component;
+    }
+
+    /** Hands the plug-in's component exactly these bytes, as a host restoring a project does. */
+    void setComponentState (juce::AudioPluginInstance& plugin, const void* data, size_t size)
+    {
+        juce::XmlElement xml ("VST3PluginState");
+        xml.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (xml, hostState);
+        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    }
+
+    /** Where the plug-in's own chunk starts inside the component state: the VST3 wrapper puts a
+        block of its own and a bank header in front, which keep projects of the plug-in's older
+        format readable, and a little data of its own behind. */
+    size_t chunkOffset (const juce::MemoryBlock& componentBytes)
+    {
+        const juce::String tag ("Prophet12TonvexBankVersion100");
+        const auto* bytes = static_cast<const char*> (componentBytes.getData());
+
+        for (size_t i = 0; i + 29 <= componentBytes.getSize(); ++i)
+            if (std::memcmp (bytes + i, tag.toRawUTF8(), 29) == 0)
+                return i;
+
+        return componentBytes.getSize();
+    }
+
+    void processSomeBlocks (juce::AudioPluginInstance& plugin, int blocks = 4)
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < blocks; ++i)
+        {
+            midi.clear();
+            plugin.processBlock (audio, midi);
+        }
+    }
+}
+
+//==============================================================================
+TEST (HostParameters, HostSeesExactly882AutomatableParametersWithTheirNames)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto params = automatable (*plugin);
+    ASSERT_EQ (params.size(), 882);
+
+    struct Case { int index; const char* name; const char* text; };
+    const Case cases[] = {
+        { 0, "A Pitch 1", nullptr },
+        { 309, "A A B Mode", nullptr },
+        { 310, "B Pitch 1", nullptr },
+        { 618, "Program No.", nullptr },
+        { 625, "MOD WHEEL", "0" },
+        { 631, "VOLUME", "100" },
+        { 700, "CC# 76", "0" },
+        { 752, "AT# 0", "0" },
+        { 880, "PITCHBEND", "0" },
+        { 881, "CHANNELPRESS", "0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (params[c.index]->getName (100), c.name) << c.index;
+
+        if (c.text != nullptr)
+            EXPECT_EQ (params[c.index]->getCurrentValueAsText(), c.text) << c.index;
+    }
+
+    EXPECT_NEAR (params[631]->getValue(), 100.0f / 127.0f, 1.0e-6f);
+}
+
+TEST (HostParameters, AutomationChangesTheModelAndItsTexts)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    const auto params = automatable (*plugin);
+    ASSERT_EQ (params.size(), 882);
+
+    // Host index 12 is "A Shape 1" (0..19, oscillator shapes); 66 is "A LPF Freq" (0..164).
+    params[12]->setValueNotifyingHost (4.0f / 19.0f);
+    params[66]->setValueNotifyingHost (100.0f / 164.0f);
+    processSomeBlocks (*plugin);
+
+    EXPECT_EQ (params[12]->getName (100), "A Shape 1");
+    EXPECT_EQ (params[12]->getCurrentValueAsText(), "Sine");
+    EXPECT_EQ (params[66]->getCurrentValueAsText(), "100");
+
+    // "Program No." picks a slot of the banks; its text names it.
+    params[618]->setValueNotifyingHost (5.0f * 99.0f / 791.0f);
+    processSomeBlocks (*plugin);
+    EXPECT_TRUE (params[618]->getCurrentValueAsText().startsWith ("F 2: P 1 ")) << params[618]->getCurrentValueAsText();
+}
+
+TEST (HostParameters, NinetyNineNamedPrograms)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    ASSERT_EQ (plugin->getNumPrograms(), 99);
+    juce::StringArray names;
+
+    for (int i = 0; i < 99; ++i)
+    {
+        const auto name = plugin->getProgramName (i);
+        EXPECT_TRUE (name.isNotEmpty()) << i;
+        names.add (name);
+    }
+
+    names.removeDuplicates (false);
+    EXPECT_EQ (names.size(), 99);
+}
+
+TEST (HostState, TheProjectHoldsTheFullChunkAndRestoresTheSamePresetBank)
+{
+    juce::MemoryBlock saved;
+
+    {
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        plugin->setCurrentProgram (7);
+        saved = componentState (*plugin);
+    }
+
+    const auto offset = chunkOffset (saved);
+    ASSERT_GE (saved.getSize(), offset + 102430);
+    auto* chunk = static_cast<char*> (saved.getData()) + offset;
+    EXPECT_EQ (chunk[102429], 7);
+
+    // The project is edited: entry 0 gets another name and entry 98 other sound bytes.
+    std::memcpy (chunk + 29 + 402, "Another Name    ", 16);
+    std::memset (chunk + 29 + 98 * 1024, 0x11, 300);
+
+    // The plug-in is gone; a new one restores the project and holds the same 99 entries.
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+    setComponentState (*plugin, saved.getData(), saved.getSize());
+
+    const auto restored = componentState (*plugin);
+    const auto restoredOffset = chunkOffset (restored);
+    ASSERT_GE (restored.getSize(), restoredOffset + 102430);
+    const auto* restoredEntries = static_cast<const char*> (restored.getData()) + restoredOffset + 29;
+    int firstDifference = -1;
+    for (int i = 0; i < 99 * 1024 && firstDifference < 0; ++i)
+        if (restoredEntries[i] != chunk[29 + i])
+            firstDifference = i;
+    EXPECT_EQ (firstDifference, -1) << "entry " << firstDifference / 1024 << " byte " << firstDifference % 1024;
+}
+
+TEST (HostState, ShortOrGarbageChunksChangeNothing)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto before = componentState (*plugin);
+    const auto offset = chunkOffset (before);
+    ASSERT_LT (offset, before.getSize());
+
+    juce::MemoryBlock garbage (120000, false);
+    garbage.fillWith (0x5A);
+    const auto* bare = static_cast<const char*> (before.getData()) + offset;
+
+    setComponentState (*plugin, garbage.getData(), 1);
+    setComponentState (*plugin, garbage.getData(), 29);
+    setComponentState (*plugin, garbage.getData(), 60000);
+    setComponentState (*plugin, bare, 101404);           // the plug-in's own chunk, cut short
+
+    EXPECT_EQ (componentState (*plugin), before);
+}
