@@ -9,7 +9,7 @@
 */
 class RateSlider : public juce::Component,
                    public juce::ChangeBroadcaster,
-                   private juce::Timer
+                   public juce::Timer
 {
 public:
     static constexpr int repeatMs = 100;

@@ -116,6 +116,13 @@ void TextInputCont::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xfff2f0f0));
     g.setFont (EditorFonts::arial (titleFontHeight));
     g.drawText (categoryName, box, juce::Justification::centred, true);
+
+    // The box opens the category menu: a small arrow says so.
+    juce::Path arrow;
+    const auto centre = juce::Point<float> ((float) box.getRight() - 14.0f, (float) box.getCentreY() + 1.0f);
+    arrow.addTriangle (centre.x - 4.0f, centre.y - 2.5f, centre.x + 4.0f, centre.y - 2.5f, centre.x, centre.y + 2.5f);
+    g.setColour (juce::Colour (0xff9a9aa0));
+    g.fillPath (arrow);
 }
 
 void TextInputCont::mouseDown (const juce::MouseEvent& e)
