@@ -14,6 +14,11 @@ namespace
     // The delivery thread is woken by the process callback when it can take the
     // lock without waiting; this bounds the delay when it could not.
     constexpr auto deliveryPoll = std::chrono::milliseconds (10);
+
+    // Every client of the process, so that the dead ones can be closed before
+    // a new one is opened.
+    std::mutex registryLock;
+    std::vector<JackMidiClient*> registry;
 }
 
 //==============================================================================
@@ -44,6 +49,8 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, cons
     if (! library.isLoaded())
         return {};
 
+    closeDeadClients();
+
     auto flags = (int) JackNoStartServer;
 
     if (options.exactName)
@@ -66,7 +73,33 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, cons
     if (! client->registerPortsAndActivate())
         return {};
 
+    const std::lock_guard<std::mutex> guard (registryLock);
+    registry.push_back (client.get());
     return client;
+}
+
+void JackMidiClient::closeDeadClients()
+{
+    const std::lock_guard<std::mutex> guard (registryLock);
+
+    for (auto* client : registry)
+        if (! client->isAlive())
+            client->closeHandle();
+}
+
+void JackMidiClient::closeHandle()
+{
+    const std::lock_guard<std::mutex> guard (handleLock);
+
+    if (handleClosed)
+        return;
+
+    // After the server has gone, closing only frees what the library holds.
+    if (alive)
+        jack.deactivate (client);
+
+    jack.clientClose (client);
+    handleClosed = true;
 }
 
 JackMidiClient::JackMidiClient (JackLibrary& library, jack_client_t* handle)
@@ -99,11 +132,12 @@ bool JackMidiClient::registerPortsAndActivate()
 
 JackMidiClient::~JackMidiClient()
 {
-    // After the server has gone, closing only frees what the library holds.
-    if (alive)
-        jack.deactivate (client);
+    {
+        const std::lock_guard<std::mutex> guard (registryLock);
+        registry.erase (std::remove (registry.begin(), registry.end(), this), registry.end());
+    }
 
-    jack.clientClose (client);
+    closeHandle();
 
     {
         const std::lock_guard<std::mutex> guard (wakeLock);
@@ -123,8 +157,9 @@ juce::String JackMidiClient::getPortName (bool input) const
 juce::StringArray JackMidiClient::getOtherPorts (bool sources) const
 {
     juce::StringArray result;
+    const std::lock_guard<std::mutex> guard (handleLock);
 
-    if (! alive)
+    if (! alive || handleClosed)
         return result;
 
     const auto flags = (unsigned long) (sources ? JackPortIsOutput : JackPortIsInput);
@@ -149,7 +184,25 @@ juce::StringArray JackMidiClient::getOtherPorts (bool sources) const
 
 int JackMidiClient::getBufferSize() const
 {
-    return alive ? (int) jack.getBufferSize (client) : 0;
+    const std::lock_guard<std::mutex> guard (handleLock);
+    return alive && ! handleClosed ? (int) jack.getBufferSize (client) : 0;
+}
+
+bool JackMidiClient::connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect)
+{
+    const auto own = getPortName (toOurInput);
+    const auto source = toOurInput ? remotePort : own;
+    const auto destination = toOurInput ? own : remotePort;
+    const std::lock_guard<std::mutex> guard (handleLock);
+
+    if (! alive || handleClosed)
+        return false;
+
+    if (! shouldConnect)
+        return jack.disconnect (client, source.toRawUTF8(), destination.toRawUTF8()) == 0;
+
+    const int result = jack.connect (client, source.toRawUTF8(), destination.toRawUTF8());
+    return result == 0 || result == EEXIST;
 }
 
 //==============================================================================
@@ -165,14 +218,10 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
         links.push_back (link);
     }
 
-    // The server is asked without holding the lock: it notifies every client of
-    // the new connection, ours included, and our notification thread takes it.
-    const auto own = getPortName (toOurInput);
-    const auto source = toOurInput ? remotePort : own;
-    const auto destination = toOurInput ? own : remotePort;
-    const int result = jack.connect (client, source.toRawUTF8(), destination.toRawUTF8());
-
-    if (result != 0 && result != EEXIST)
+    // The server is asked without holding the link lock: it notifies every
+    // client of the new connection, ours included, and our notification thread
+    // takes that lock.
+    if (! connectPorts (toOurInput, remotePort, true))
     {
         release (link);
         return {};
@@ -198,13 +247,8 @@ void JackMidiClient::release (const std::shared_ptr<Link>& link)
                 lastUser = false;
     }
 
-    if (lastUser && alive && ! link->isLost())
-    {
-        const auto own = getPortName (link->toOurInput);
-        const auto source = link->toOurInput ? link->remotePort : own;
-        const auto destination = link->toOurInput ? own : link->remotePort;
-        jack.disconnect (client, source.toRawUTF8(), destination.toRawUTF8());
-    }
+    if (lastUser && ! link->isLost())
+        connectPorts (link->toOurInput, link->remotePort, false);
 }
 
 void JackMidiClient::checkLinks()

@@ -24,7 +24,10 @@
     the connection goes away under it (the other port disappears, someone
     disconnects it, or the server stops), after which it is lost for good.
     When the server stops the client is dead: it sends and receives nothing
-    more, and a new client must be opened once a server runs again.
+    more, and a new client must be opened once a server runs again. A dead
+    client's handle is closed before any new client is opened: libjack forgets
+    a dead client once an attempt to open another one has failed, and closing
+    it after that crashes.
 */
 class JackMidiClient
 {
@@ -117,6 +120,8 @@ private:
 
     JackMidiClient (JackLibrary& library, jack_client_t* client);
     bool registerPortsAndActivate();
+    void closeHandle();
+    static void closeDeadClients();
 
     static int processCallback (jack_nframes_t numFrames, void* self);
     static int sampleRateCallback (jack_nframes_t rate, void* self);
@@ -129,6 +134,7 @@ private:
     void send (jack_nframes_t numFrames, double startMs) noexcept;
     void wakeDeliveryThread() noexcept;
     void checkLinks();
+    bool connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect);
 
     void deliverMessages();
     void deliver (const juce::uint8* data, int size, double timeSeconds);
@@ -141,6 +147,11 @@ private:
     juce::String name;
 
     std::atomic<bool> alive { true };
+
+    // Guards the handle against closing while another thread asks the server something.
+    mutable std::mutex handleLock;
+    bool handleClosed = false;
+
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> droppedMessages { 0 };
 

@@ -1,5 +1,6 @@
 #include "MidiDeviceService.h"
 #include "InstrumentSimulator.h"
+#include "JackMidiService.h"
 #include "SystemMidiService.h"
 #include "VirtualMidiService.h"
 #include <atomic>
@@ -8,12 +9,14 @@ namespace
 {
     std::atomic<MidiDeviceService*> replacementForTesting { nullptr };
 
-    // The plug-in's view of the world: the system's devices, then the simulated
-    // instrument, so that everything can be tried without the hardware.
+    // The plug-in's view of the world: the system's devices, then the ports of
+    // a running JACK server, then the simulated instrument, so that everything
+    // can be tried without the hardware.
     struct DefaultServices
     {
         SystemMidiService system;
-        VirtualMidiService devices { &system };
+        JackMidiService jack { &system };
+        VirtualMidiService devices { &jack };
         InstrumentSimulator simulator { devices };
     };
 

@@ -6,7 +6,8 @@ packages=(build-essential cmake pkg-config ccache juce-modules-source
           libgtest-dev libgmock-dev libbenchmark-dev
           libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
           libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
-          fonts-liberation fontconfig xvfb xauth ardour)
+          fonts-liberation fontconfig xvfb xauth ardour
+          jackd2 libjack-jackd2-dev)
 
 missing=()
 for p in "${packages[@]}"; do

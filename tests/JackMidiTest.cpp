@@ -1,0 +1,674 @@
+// JACK MIDI: the timed output queue and its fifo on their own, the service
+// without a server, and the device controller on a real JACK server talking to
+// the simulator program running as a child process.
+
+#include "DeviceRig.h"
+#include "JackRig.h"
+#include "MidiRecorder.h"
+#include "device/JackMidiInputPort.h"
+#include "device/JackMidiOutputPort.h"
+#include "device/JackMidiOutputQueue.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace DeviceRig;
+using Bytes = std::vector<juce::uint8>;
+
+namespace
+{
+    /** A port buffer of one period that keeps what is written into it. */
+    struct PeriodBuffer : public JackMidiOutputQueue::Writer
+    {
+        explicit PeriodBuffer (int roomBytes = 4096) : room (roomBytes) {}
+
+        int maxEventSize() noexcept override { return room; }
+
+        bool write (int frame, const juce::uint8* data, int size) noexcept override
+        {
+            if (size > room)
+                return false;
+
+            room -= size;
+            events.push_back ({ frame, Bytes (data, data + size) });
+            return true;
+        }
+
+        struct Event
+        {
+            int frame;
+            Bytes bytes;
+            bool operator== (const Event& o) const { return frame == o.frame && bytes == o.bytes; }
+        };
+
+        int room;
+        std::vector<Event> events;
+    };
+
+    void PrintTo (const PeriodBuffer::Event& e, std::ostream* os)
+    {
+        *os << "@" << e.frame << " " << juce::String::toHexString (e.bytes.data(), (int) e.bytes.size());
+    }
+
+    constexpr double rate = 48000.0;
+    constexpr int periodFrames = 256;
+    constexpr double periodMs = periodFrames * 1000.0 / rate;
+
+    /** The time of a frame counted from a period starting at 1000 ms. */
+    double timeOfFrame (double frame) { return 1000.0 + frame * 1000.0 / rate; }
+
+    std::vector<PeriodBuffer::Event> drainPeriod (JackMidiOutputQueue& queue, int period, int roomBytes = 4096)
+    {
+        PeriodBuffer buffer (roomBytes);
+        queue.drain (1000.0 + period * periodMs, rate, periodFrames, buffer);
+        return buffer.events;
+    }
+
+    bool push (JackMidiOutputQueue& queue, double frame, const Bytes& bytes)
+    {
+        return queue.pushTimed (timeOfFrame (frame), bytes.data(), (int) bytes.size());
+    }
+
+    Bytes sysex (int size, juce::uint8 fill)
+    {
+        Bytes bytes ((size_t) size, fill);
+        bytes.front() = 0xF0;
+        bytes.back() = 0xF7;
+        return bytes;
+    }
+}
+
+//==============================================================================
+TEST (JackMidiOutputQueue, MessagesLandAtTheFrameOfTheirTimeInTimeOrder)
+{
+    JackMidiOutputQueue queue;
+
+    // Queued out of order, as an automation block with a delay and an edit sent
+    // at once can be; equal times keep the order in which they were queued.
+    push (queue, 300.0, { 0xF8 });          // next period, frame 44
+    push (queue, 100.0, { 0xB0, 1, 1 });
+    push (queue, 10.0,  { 0xB0, 2, 2 });
+    push (queue, 100.0, { 0xB0, 3, 3 });
+    push (queue, -50.0, { 0xB0, 4, 4 });    // late: the first frame
+    push (queue, 99.6,  { 0xB0, 5, 5 });    // rounds to the nearest frame
+
+    EXPECT_EQ (drainPeriod (queue, 0), (std::vector<PeriodBuffer::Event> {
+                   { 0, { 0xB0, 4, 4 } }, { 10, { 0xB0, 2, 2 } }, { 100, { 0xB0, 5, 5 } },
+                   { 100, { 0xB0, 1, 1 } }, { 100, { 0xB0, 3, 3 } } }));
+    EXPECT_EQ (queue.numWaiting(), 1);
+
+    EXPECT_EQ (drainPeriod (queue, 1), (std::vector<PeriodBuffer::Event> { { 300 - periodFrames, { 0xF8 } } }));
+    EXPECT_EQ (queue.numWaiting(), 0);
+}
+
+TEST (JackMidiOutputQueue, AFullPeriodBufferCarriesTheRestOverInOrder)
+{
+    JackMidiOutputQueue queue;
+    const auto request = sysex (100, 0x11);
+    const auto dump = sysex (1178, 0x22);
+
+    push (queue, 0.0, request);
+    push (queue, 1.0, dump);
+    push (queue, 2.0, { 0xB0, 7, 2 });
+
+    // The dump does not fit behind the request: it waits whole for the next
+    // period, and the controller after it waits too rather than overtake it.
+    EXPECT_EQ (drainPeriod (queue, 0, 1200), (std::vector<PeriodBuffer::Event> { { 0, request } }));
+    EXPECT_EQ (drainPeriod (queue, 1, 1200), (std::vector<PeriodBuffer::Event> { { 0, dump }, { 0, { 0xB0, 7, 2 } } }));
+}
+
+TEST (JackMidiOutputQueue, ASysExLongerThanAWholeBufferGoesOutInPiecesThatJoinUp)
+{
+    JackMidiOutputQueue queue;
+    const auto huge = sysex (2500, 0x22);
+    push (queue, 0.0, huge);
+
+    Bytes joined;
+    for (int period = 0; period < 3; ++period)
+        for (const auto& event : drainPeriod (queue, period, 1000))
+            joined.insert (joined.end(), event.bytes.begin(), event.bytes.end());
+
+    EXPECT_EQ (joined, huge);
+    EXPECT_EQ (queue.numWaiting(), 0);
+}
+
+TEST (JackMidiOutputQueue, ClearingAndHolding)
+{
+    JackMidiOutputQueue queue;
+
+    // Clearing drops what waits in the queue and what is still on its way to
+    // it, but not what is queued after the clear.
+    push (queue, 500.0, { 0xB0, 1, 1 });
+    drainPeriod (queue, 0);
+    push (queue, 10.0, { 0xB0, 2, 2 });
+    queue.clear();
+    push (queue, 20.0, { 0xB0, 3, 3 });
+    EXPECT_EQ (drainPeriod (queue, 0), (std::vector<PeriodBuffer::Event> { { 20, { 0xB0, 3, 3 } } }));
+    EXPECT_TRUE (drainPeriod (queue, 1).empty());
+
+    // Held, timed messages wait while messages sent now go out; released, the
+    // timed ones follow.
+    queue.setHolding (true);
+    push (queue, 0.0, { 0xB0, 4, 4 });
+    const Bytes now { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    queue.pushNow (now.data(), (int) now.size());
+
+    PeriodBuffer held;
+    queue.drain (juce::Time::getMillisecondCounterHiRes(), rate, periodFrames, held);
+    ASSERT_EQ (held.events.size(), 1u);
+    EXPECT_EQ (held.events[0].bytes, now);
+
+    queue.setHolding (false);
+    PeriodBuffer released;
+    queue.drain (juce::Time::getMillisecondCounterHiRes(), rate, periodFrames, released);
+    ASSERT_EQ (released.events.size(), 1u);
+    EXPECT_EQ (released.events[0].bytes, (Bytes { 0xB0, 4, 4 }));
+}
+
+TEST (JackMidiOutputQueue, RefusesWhatHasNoRoomAndTakesMoreOnceDrained)
+{
+    JackMidiOutputQueue queue (256, 8);
+    const auto big = sysex (200, 0x33);
+
+    EXPECT_TRUE (push (queue, 0.0, big));
+    EXPECT_FALSE (push (queue, 0.0, big));
+    EXPECT_FALSE (push (queue, 0.0, sysex (300, 0x44)));
+    EXPECT_EQ (drainPeriod (queue, 0), (std::vector<PeriodBuffer::Event> { { 0, big } }));
+    EXPECT_TRUE (push (queue, 0.0, big));
+}
+
+TEST (JackMidiFifo, RecordsCrossTheWrapAndTheThreadsIntact)
+{
+    // A small fifo so that records wrap round its end again and again.
+    JackMidiFifo fifo (300);
+    constexpr int count = 20000;
+
+    std::thread writer ([&]
+    {
+        for (int i = 0; i < count;)
+        {
+            const Bytes bytes ((size_t) (1 + i % 97), (juce::uint8) i);
+
+            if (fifo.push ({ (double) i, (juce::uint32) bytes.size(), (juce::uint32) i }, bytes.data()))
+                ++i;
+            else
+                std::this_thread::yield();
+        }
+    });
+
+    int received = 0;
+    Bytes bytes (128);
+
+    while (received < count)
+    {
+        JackMidiFifo::Header header;
+
+        if (! fifo.peek (header))
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        fifo.pop (bytes.data());
+        ASSERT_EQ (header.tag, (juce::uint32) received);
+        ASSERT_EQ (header.size, (juce::uint32) (1 + received % 97));
+        ASSERT_EQ (header.time, (double) received);
+        ASSERT_TRUE (std::all_of (bytes.begin(), bytes.begin() + header.size,
+                                  [&] (juce::uint8 b) { return b == (juce::uint8) received; }));
+        ++received;
+    }
+
+    writer.join();
+    EXPECT_TRUE (fifo.isEmpty());
+    EXPECT_FALSE (fifo.push ({ 0.0, 300, 0 }, Bytes (300).data()));
+}
+
+//==============================================================================
+namespace
+{
+    /** Stands in for the operating system's MIDI devices, which these machines have none of. */
+    struct SystemStandIn : public MidiDeviceService
+    {
+        juce::Array<juce::MidiDeviceInfo> getInputDevices() override  { return { juce::MidiDeviceInfo ("System MIDI", "sys-in") }; }
+        juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return { juce::MidiDeviceInfo ("System MIDI", "sys-out") }; }
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return {}; }
+    };
+
+    juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
+    {
+        juce::StringArray names;
+
+        for (const auto& device : devices)
+            names.add (device.name);
+
+        return names;
+    }
+
+    juce::String jackIdentifier (const juce::String& port)
+    {
+        return JackMidiService::identifierPrefix + port;
+    }
+}
+
+TEST (JackMidiService, WithoutALibraryOrAServerOnlyTheOtherPortsAreListed)
+{
+    JackLibrary missing ("libjack-that-is-not-there.so");
+    struct Case { const char* what; JackLibrary& library; juce::String server; };
+
+    for (const auto& c : { Case { "no JACK library", missing, {} },
+                           Case { "no such JACK server", JackLibrary::getShared(), "tonvex-no-such-server" } })
+    {
+        SCOPED_TRACE (c.what);
+        SystemStandIn system;
+        JackMidiService service (&system, c.library, c.server);
+
+        EXPECT_FALSE (service.isServerRunning());
+        EXPECT_EQ (namesOf (service.getInputDevices()), juce::StringArray ("System MIDI"));
+        EXPECT_EQ (namesOf (service.getOutputDevices()), juce::StringArray ("System MIDI"));
+
+        MidiRecorder recorder;
+        EXPECT_EQ (service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder), nullptr);
+        EXPECT_EQ (service.openOutput (jackIdentifier (JackRig::simulatorReceives())), nullptr);
+
+        // The plug-in on such a service starts as usual and offers the other ports.
+        ScopedDataFolder folder;
+        folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+        MidiDeviceService::setDefaultForTesting (&service);
+        {
+            MidiCntrState controller;
+            EXPECT_FALSE (controller.getPorts().isOpen (true));
+            EXPECT_FALSE (controller.getPorts().isOpen (false));
+            EXPECT_EQ (controller.findPortByName (true, "System MIDI"), 1);
+        }
+        MidiDeviceService::setDefaultForTesting (nullptr);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** A record no factory program has, told apart by its seed. */
+    ProgramRecord distinct (int seed)
+    {
+        auto record = initProgram();
+        record[8] = (juce::uint8) (seed & 0x7F);
+        record[9] = (juce::uint8) (seed >> 7);
+        record[ProgramFormat::nameOffset] = (juce::uint8) ('A' + seed % 26);
+        return record;
+    }
+
+    Bytes programDump (int bank, int program, const ProgramRecord& record)
+    {
+        Bytes bytes { 0xF0, 0x01, 0x2B, 0x02, (juce::uint8) bank, (juce::uint8) program };
+        const auto packed = packProgram (record);
+        bytes.insert (bytes.end(), packed.begin(), packed.end());
+        bytes.push_back (0xF7);
+        return bytes;
+    }
+
+    /** The bytes written in hex at the start of a text ("b0 63 01 control change ..."). */
+    Bytes hexBytes (const juce::String& text)
+    {
+        Bytes bytes;
+
+        for (const auto& token : juce::StringArray::fromTokens (text.trim(), " ", {}))
+        {
+            if (token.length() != 2 || ! token.containsOnly ("0123456789abcdefABCDEF"))
+                break;
+
+            bytes.push_back ((juce::uint8) token.getHexValue32());
+        }
+
+        return bytes;
+    }
+
+    /** What jack_midi_dump printed: a frame, a colon and the message in hex on each line. */
+    std::vector<Bytes> dumpedMessages (const juce::File& output)
+    {
+        std::vector<Bytes> messages;
+
+        for (const auto& line : juce::StringArray::fromLines (output.loadFileAsString()))
+            if (auto bytes = hexBytes (line.fromFirstOccurrenceOf (":", false, false)); ! bytes.empty())
+                messages.push_back (bytes);
+
+        return messages;
+    }
+
+    /** The simulator's log: one message per line, in hex. */
+    std::vector<Bytes> loggedMessages (const juce::File& log)
+    {
+        std::vector<Bytes> messages;
+
+        for (const auto& line : juce::StringArray::fromLines (log.loadFileAsString()))
+            if (auto bytes = hexBytes (line); ! bytes.empty())
+                messages.push_back (bytes);
+
+        return messages;
+    }
+
+    /** The four controllers that select an NRPN and set its value, on channel 1. */
+    std::vector<Bytes> nrpnBytes (int number, int value)
+    {
+        return { { 0xB0, 0x63, (juce::uint8) (number >> 7) }, { 0xB0, 0x62, (juce::uint8) (number & 0x7F) },
+                 { 0xB0, 0x06, (juce::uint8) (value >> 7) },  { 0xB0, 0x26, (juce::uint8) (value & 0x7F) } };
+    }
+
+    int count (const std::vector<juce::uint32>& codes, juce::uint32 eventClass)
+    {
+        return (int) std::count_if (codes.begin(), codes.end(),
+                                    [&] (auto c) { return ChangeEvents::classOf (c) == eventClass; });
+    }
+}
+
+/** The device controller on the running JACK server, with the simulator program at the other end. */
+class JackLink : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! service.isServerRunning())
+            GTEST_SKIP() << JackRig::noServer;
+
+        MidiDeviceService::setDefaultForTesting (&service);
+    }
+
+    void TearDown() override
+    {
+        MidiDeviceService::setDefaultForTesting (nullptr);
+    }
+
+    /** Writes a port file naming the simulator's ports, as if chosen in an earlier session. */
+    void rememberSimulator()
+    {
+        folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+    }
+
+    /** Time enough for n request-and-dump round trips, each a few periods of even a slow server. */
+    static int roundTripsMs (int n) { return 30000 + n * 200; }
+
+    ScopedDataFolder folder;
+    SystemStandIn system;
+    JackMidiService service { &system };
+};
+
+TEST_F (JackLink, ListsTheSimulatorAfterTheSystemsPortsAndConnectsAtStart)
+{
+    JackRig::SimulatorProcess simulator (service, {});
+    ASSERT_TRUE (simulator.isRunning());
+
+    for (const bool isInput : { true, false })
+    {
+        const auto devices = isInput ? service.getInputDevices() : service.getOutputDevices();
+        const auto names = namesOf (devices);
+        ASSERT_GT (devices.size(), 1);
+        EXPECT_EQ (names[0], "System MIDI");
+        EXPECT_TRUE (names.contains (isInput ? JackRig::simulatorSends() : JackRig::simulatorReceives()));
+        EXPECT_FALSE (names.contains (service.getOwnPortName (true)));
+        EXPECT_FALSE (names.contains (service.getOwnPortName (false)));
+
+        for (int i = 1; i < devices.size(); ++i)
+            EXPECT_EQ (devices[i].identifier, jackIdentifier (devices[i].name));
+    }
+
+    rememberSimulator();
+    MidiCntrState controller;
+    ASSERT_TRUE (controller.getPorts().isOpen (true));
+    ASSERT_TRUE (controller.getPorts().isOpen (false));
+
+    EventLog events (controller);
+    controller.requestGlobals();
+    ASSERT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+
+    VirtualMidiService unused;
+    InstrumentSimulator newInstrument (unused);
+    for (int k = 0; k < InstrumentSimulator::numGlobals; ++k)
+        EXPECT_EQ (controller.getGlobal (k), newInstrument.globalValue (k)) << "global " << k;
+}
+
+TEST_F (JackLink, AllEightBanksArriveByteForByte)
+{
+    juce::TemporaryFile bankFile (".syx");
+    {
+        juce::MemoryOutputStream bytes;
+        for (int slot = 0; slot < 8 * 99; ++slot)
+        {
+            const auto dump = programDump (slot / 99, slot % 99, distinct (slot));
+            bytes.write (dump.data(), dump.size());
+        }
+        ASSERT_TRUE (bankFile.getFile().replaceWithData (bytes.getData(), bytes.getDataSize()));
+    }
+
+    JackRig::SimulatorProcess simulator (service, { "--banks", bankFile.getFile().getFullPathName() });
+    ASSERT_TRUE (simulator.isRunning());
+    rememberSimulator();
+    MidiCntrState controller;
+    EventLog events (controller);
+
+    for (const auto [operation, firstBank] : { std::pair { MidiCntrState::allUserBanks, 0 },
+                                               std::pair { MidiCntrState::allFactoryBanks, 4 } })
+    {
+        controller.startBankReception (operation, firstBank);
+        ASSERT_TRUE (events.waitFor (ChangeEvents::transferEnd, roundTripsMs (4 * 99)));
+        controller.endBankReception();
+        EXPECT_EQ (count (events.codes, ChangeEvents::transferStep), 4 * 99);
+        events.codes.clear();
+    }
+
+    for (int slot = 0; slot < 8 * 99; ++slot)
+        ASSERT_EQ (controller.getBank (slot / 99).slotRecord (slot % 99), distinct (slot)) << "slot " << slot;
+}
+
+TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
+{
+    const auto dumpTool = JackRig::onPath ("jack_midi_dump");
+    if (! dumpTool.existsAsFile())
+        GTEST_SKIP() << "jack_midi_dump is not installed (Debian package jackd2)";
+
+    juce::TemporaryFile simulatorLog (".txt"), dumpLog (".txt");
+    JackRig::SimulatorProcess simulator (service, { "--log", simulatorLog.getFile().getFullPathName() });
+    ASSERT_TRUE (simulator.isRunning());
+
+    const juce::String watcher = "tonvex-nrpn-watch";
+    juce::ChildProcess dump;
+    ASSERT_TRUE (dump.start (juce::StringArray { "sh", "-c", "exec \"$0\" \"$1\" > \"$2\"", dumpTool.getFullPathName(),
+                                                 watcher, dumpLog.getFile().getFullPathName() }, 0));
+    ASSERT_TRUE (JackRig::waitFor ([&] { return JackRig::lists (service, false, watcher + ":input"); }, 10000));
+
+    rememberSimulator();
+    MidiCntrState controller;
+
+    // The watcher listens to our output port beside the simulator.
+    auto tap = service.openOutput (jackIdentifier (watcher + ":input"));
+    ASSERT_NE (tap, nullptr);
+
+    const int number = controller.getTable().nrpnOf (96);
+    controller.sendParameterNrpn (96, 200, 0, 48000.0);
+    controller.sendParameterNrpn (96, 201, 0, 48000.0);
+
+    auto expected = nrpnBytes (number, 200);
+    expected.push_back ({ 0xB0, 0x26, 201 & 0x7F });
+
+    EXPECT_TRUE (JackRig::waitFor ([&] { return dumpedMessages (dumpLog.getFile()).size() >= expected.size(); }, 10000));
+    EXPECT_EQ (dumpedMessages (dumpLog.getFile()), expected);
+
+    EXPECT_TRUE (JackRig::waitFor ([&] { return loggedMessages (simulatorLog.getFile()).size() >= expected.size(); }, 10000));
+    EXPECT_EQ (loggedMessages (simulatorLog.getFile()), expected);
+
+    dump.kill();
+    dump.waitForProcessToFinish (5000);
+}
+
+TEST_F (JackLink, ALongSysExPassesWholeBothWaysEvenWhenItArrivesInPieces)
+{
+    // A paced simulator hands its dumps to JACK in the small pieces a cable
+    // delivers, as a bridged MIDI interface does.
+    juce::TemporaryFile simulatorLog (".txt");
+    JackRig::SimulatorProcess simulator (service, { "--paced", "--log", simulatorLog.getFile().getFullPathName() });
+    ASSERT_TRUE (simulator.isRunning());
+    rememberSimulator();
+    MidiCntrState controller;
+
+    const auto dump = programDump (2, 7, distinct (4242));
+    controller.getPorts().sendSysEx (juce::MemoryBlock (dump.data(), dump.size()));
+
+    // Written to the port in 256-byte pieces, it reached the simulator as one message.
+    ASSERT_TRUE (JackRig::waitFor ([&] { return ! loggedMessages (simulatorLog.getFile()).empty(); }, 10000));
+    EXPECT_EQ (loggedMessages (simulatorLog.getFile()), std::vector<Bytes> { dump });
+
+    controller.sendRequest (MidiCntrState::programDumpRequest, 2, 7);
+    ASSERT_TRUE (waitUntil ([&] { return controller.getBank (2).slotRecord (7) == distinct (4242); }, 10000));
+}
+
+TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
+{
+    auto simulator = std::make_unique<JackRig::SimulatorProcess> (service, juce::StringArray { "--paced" });
+    ASSERT_TRUE (simulator->isRunning());
+    rememberSimulator();
+    MidiCntrState controller;
+    EventLog events (controller);
+
+    MidiRecorder recorder;
+    auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
+    auto output = service.openOutput (jackIdentifier (JackRig::simulatorReceives()));
+    ASSERT_NE (input, nullptr);
+    ASSERT_NE (output, nullptr);
+
+    controller.startBankReception (MidiCntrState::allUserBanks, 0);
+    ASSERT_TRUE (waitUntil ([&] { return count (events.update(), ChangeEvents::transferStep) >= 3; }, 30000));
+    ASSERT_TRUE (simulator->kill());
+
+    // The ports whose far end has gone are closed for good.
+    EXPECT_TRUE (waitUntil ([&] { return ! dynamic_cast<JackMidiInputPort&> (*input).isUsable()
+                                      && ! dynamic_cast<JackMidiOutputPort&> (*output).isUsable(); }, 5000));
+
+    // The reception waits for a dump that never comes, until it is cancelled.
+    EXPECT_TRUE (controller.isReceivingBanks());
+    controller.endBankReception();
+    EXPECT_FALSE (controller.isReceivingBanks());
+
+    // Sending into the void is harmless, and the probe stays off-line.
+    controller.sendParameterNrpn (96, 17, 0, 48000.0);
+    controller.requestGlobals();
+    EXPECT_FALSE (events.waitFor (ChangeEvents::online, 300));
+
+    // A simulator that comes back is reached again by choosing its ports.
+    simulator = std::make_unique<JackRig::SimulatorProcess> (service, juce::StringArray());
+    ASSERT_TRUE (simulator->isRunning());
+    controller.selectInputPort (controller.findPortByName (true, JackRig::simulatorSends()));
+    controller.selectOutputPort (controller.findPortByName (false, JackRig::simulatorReceives()));
+    controller.requestGlobals();
+    EXPECT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+}
+
+//==============================================================================
+namespace
+{
+    /** A JACK server of the test's own, so that it can be taken away. */
+    class PrivateServer
+    {
+    public:
+        PrivateServer (const juce::File& jackd, const juce::String& serverName) : name (serverName)
+        {
+            const juce::String args[] = { jackd.getFullPathName(), "-n", name, "--no-realtime",
+                                          "-d", "dummy", "-r", "48000", "-p", "256" };
+            std::vector<char*> argv;
+
+            for (auto& a : args)
+                argv.push_back (const_cast<char*> (a.toRawUTF8()));
+
+            argv.push_back (nullptr);
+
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+            if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+                pid = 0;
+
+            posix_spawn_file_actions_destroy (&actions);
+        }
+
+        ~PrivateServer() { stop(); }
+
+        bool isStarted() const noexcept { return pid != 0; }
+
+        /** Stops the server as its user would, and waits for it to end. */
+        void stop()
+        {
+            if (pid == 0)
+                return;
+
+            ::kill (pid, SIGTERM);
+            int status = 0;
+            waitpid (pid, &status, 0);
+            pid = 0;
+
+            // The server leaves the semaphores of clients that were still
+            // connected when it stopped; this server's name is the test's own.
+            for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false,
+                                                                            "jack_sem.*_" + name + "_*"))
+                file.deleteFile();
+        }
+
+    private:
+        const juce::String name;
+        pid_t pid = 0;
+    };
+}
+
+TEST (JackServer, AServerThatGoesAwayClosesThePortsCleanly)
+{
+    const auto jackd = JackRig::onPath ("jackd");
+    if (! jackd.existsAsFile())
+        GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
+
+    const auto name = "tonvex-test-" + juce::String ((int) getpid());
+    PrivateServer server (jackd, name);
+    ASSERT_TRUE (server.isStarted());
+
+    ScopedDataFolder folder;
+    folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+    SystemStandIn system;
+    JackMidiService service (&system, JackLibrary::getShared(), name);
+    ASSERT_TRUE (JackRig::waitFor ([&] { return service.isServerRunning(); }, 10000));
+
+    JackRig::SimulatorProcess simulator (service, { "--server", name });
+    ASSERT_TRUE (simulator.isRunning());
+    MidiDeviceService::setDefaultForTesting (&service);
+
+    {
+        MidiCntrState controller;
+        EventLog events (controller);
+        controller.requestGlobals();
+        ASSERT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+
+        MidiRecorder recorder;
+        auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
+        ASSERT_NE (input, nullptr);
+
+        server.stop();
+
+        EXPECT_TRUE (JackRig::waitFor ([&] { return ! service.isServerRunning(); }, 10000));
+        EXPECT_FALSE (dynamic_cast<JackMidiInputPort&> (*input).isUsable());
+        EXPECT_EQ (namesOf (service.getInputDevices()), juce::StringArray ("System MIDI"));
+        EXPECT_EQ (namesOf (service.getOutputDevices()), juce::StringArray ("System MIDI"));
+
+        // The plug-in carries on: sends go nowhere and the probe stays off-line.
+        events.codes.clear();
+        controller.sendParameterNrpn (96, 99, 0, 48000.0);
+        controller.getPorts().sendSysEx (juce::MemoryBlock (Bytes (600, 0x10).data(), 600));
+        controller.requestGlobals();
+        EXPECT_FALSE (events.waitFor (ChangeEvents::online, 300));
+
+        // The simulator program notices too and ends by itself.
+        EXPECT_TRUE (simulator.getProcess().waitForProcessToFinish (10000));
+    }
+
+    MidiDeviceService::setDefaultForTesting (nullptr);
+}

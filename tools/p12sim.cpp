@@ -1,0 +1,257 @@
+// The simulated Prophet 12 Module as a program of its own: one JACK client,
+// "Prophet 12 Simulator", with a MIDI input and a MIDI output port. Whatever
+// reaches its input goes to the simulated instrument, and whatever the
+// instrument answers leaves through its output, so the plug-in (or any MIDI
+// tool) can talk to it through a real MIDI server.
+//
+//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME]
+//
+// It runs until it is interrupted or the server goes away.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "device/InstrumentSimulator.h"
+#include "device/JackMidiClient.h"
+#include "device/JackMidiInputPort.h"
+#include "device/JackMidiOutputPort.h"
+#include "device/VirtualMidiService.h"
+#include "model/Bank_Program.h"
+
+namespace
+{
+    std::atomic<bool> interrupted { false };
+
+    void interrupt (int) { interrupted = true; }
+
+    struct Options
+    {
+        bool paced = false, silent = false, help = false;
+        juce::String banks, log, server, error;
+    };
+
+    Options parse (int argc, char** argv)
+    {
+        Options options;
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String arg (argv[i]);
+            const bool hasValue = i + 1 < argc;
+
+            if (arg == "--paced")                       options.paced = true;
+            else if (arg == "--silent")                 options.silent = true;
+            else if (arg == "--help" || arg == "-h")    options.help = true;
+            else if (arg == "--banks" && hasValue)      options.banks = argv[++i];
+            else if (arg == "--log" && hasValue)        options.log = argv[++i];
+            else if (arg == "--server" && hasValue)     options.server = argv[++i];
+            else                                        options.error = "unknown or incomplete option: " + arg;
+        }
+
+        return options;
+    }
+
+    void printUsage()
+    {
+        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME]\n"
+                   "  --paced        send at the pace of a 31250-baud MIDI cable\n"
+                   "  --silent       answer no request (edits are still applied)\n"
+                   "  --banks FILE   fill the banks from a bank file of program dumps (.p12b, .syx):\n"
+                   "                 the programs fill bank 1 slot 1 onwards, 99 to a bank\n"
+                   "  --log FILE     write every message received to FILE, one line of hex each\n"
+                   "  --server NAME  use the JACK server of that name instead of the default one");
+    }
+
+    //==============================================================================
+    /** Fills the simulator's banks, in order, from consecutive program dumps; the number loaded. */
+    int loadBanks (InstrumentSimulator& simulator, const juce::File& file)
+    {
+        juce::MemoryBlock data;
+
+        if (! file.loadFileAsData (data))
+            return -1;
+
+        constexpr int bankSize = ProgramFormat::numSlots * ProgramFormat::programDumpSize;
+        const int numDumps = (int) (data.getSize() / (size_t) ProgramFormat::programDumpSize);
+        int loaded = 0;
+
+        for (int b = 0; b < InstrumentSimulator::numBanks && loaded < numDumps; ++b)
+        {
+            const int count = juce::jmin (ProgramFormat::numSlots, numDumps - loaded);
+            Bank_Program bank ("Loaded");
+            bank.initialiseBank();
+            bank.loadSysExBank (static_cast<const char*> (data.getData()) + (size_t) b * bankSize,
+                                (size_t) count * ProgramFormat::programDumpSize);
+
+            for (int p = 0; p < count; ++p)
+                simulator.storeProgram (b, p, bank.slotRecord (p));
+
+            loaded += count;
+        }
+
+        return loaded;
+    }
+
+    //==============================================================================
+    /**
+        Carries messages between the JACK ports and the simulator's in-process
+        ports. SysEx from the simulator leaves as it arrives: whole when the
+        simulator is not paced, and in the pieces a paced cable delivers
+        otherwise, as a MIDI interface bridged into JACK would pass them on.
+    */
+    class Bridge : private juce::MidiInputCallback
+    {
+    public:
+        Bridge (InstrumentSimulator& simulator, VirtualMidiService& service,
+                std::shared_ptr<JackMidiClient> jackClient, const juce::File& logFile)
+            : client (std::move (jackClient)),
+              toJack (client, nullptr),
+              toSimulator (service.openOutput (simulator.getOutputIdentifier())),
+              fromJack (client, nullptr, jackReceiver)
+        {
+            if (logFile != juce::File())
+            {
+                logFile.deleteFile();
+                jackReceiver.log = logFile.createOutputStream();
+            }
+
+            jackReceiver.simulator = toSimulator.get();
+            toJack.startBackgroundThread();
+            fromSimulator = service.openInput (simulator.getInputIdentifier(), this);
+            fromSimulator->start();
+            fromJack.start();
+        }
+
+        ~Bridge() override
+        {
+            fromJack.stop();
+            fromSimulator->stop();
+        }
+
+    private:
+        /** What arrives from JACK: logged, then handed to the simulator. */
+        struct JackReceiver : public juce::MidiInputCallback
+        {
+            void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+            {
+                if (log != nullptr)
+                {
+                    log->writeText (juce::String::toHexString (message.getRawData(), message.getRawDataSize())
+                                        .toUpperCase() + "\n", false, false, nullptr);
+                    log->flush();
+                }
+
+                simulator->sendMessageNow (message);
+            }
+
+            MidiOutputPort* simulator = nullptr;
+            std::unique_ptr<juce::FileOutputStream> log;
+        };
+
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+        {
+            const auto* data = message.getRawData();
+            const int size = message.getRawDataSize();
+
+            if (message.isSysEx() && sysexSent > 0)
+                forward (data + sysexSent, size - sysexSent);
+            else
+                forward (data, size);
+
+            sysexSent = 0;
+        }
+
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* data, int size, double) override
+        {
+            // The SysEx gathered so far: only what is new goes out.
+            if (size > sysexSent)
+                forward (data + sysexSent, size - sysexSent);
+
+            sysexSent = size;
+        }
+
+        void forward (const juce::uint8* data, int size)
+        {
+            if (size > 0)
+                toJack.sendMessageNow (juce::MidiMessage (data, size));
+        }
+
+        std::shared_ptr<JackMidiClient> client;
+        JackMidiOutputPort toJack;
+        std::unique_ptr<MidiOutputPort> toSimulator;
+        std::unique_ptr<MidiInputPort> fromSimulator;
+        JackReceiver jackReceiver;
+        JackMidiInputPort fromJack;
+        int sysexSent = 0;
+    };
+}
+
+//==============================================================================
+int main (int argc, char** argv)
+{
+    const auto options = parse (argc, argv);
+
+    if (options.help || options.error.isNotEmpty())
+    {
+        if (options.error.isNotEmpty())
+            std::fprintf (stderr, "p12sim: %s\n", options.error.toRawUTF8());
+
+        printUsage();
+        return options.help ? 0 : 2;
+    }
+
+    VirtualMidiService service;
+    InstrumentSimulator simulator { service };
+    simulator.setPaced (options.paced);
+    simulator.setSilent (options.silent);
+
+    if (options.banks.isNotEmpty())
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.banks);
+        const int loaded = loadBanks (simulator, file);
+
+        if (loaded <= 0)
+        {
+            std::fprintf (stderr, "p12sim: no program dumps in %s\n", file.getFullPathName().toRawUTF8());
+            return 2;
+        }
+
+        std::printf ("Loaded %d programs from %s\n", loaded, file.getFullPathName().toRawUTF8());
+    }
+
+    auto client = JackMidiClient::open (JackLibrary::getShared(),
+                                        { InstrumentSimulator::deviceName, options.server, true });
+
+    if (client == nullptr)
+    {
+        std::fprintf (stderr, "p12sim: cannot open the JACK client \"%s\": no JACK server runs%s, "
+                              "or a simulator runs already\n",
+                      InstrumentSimulator::deviceName,
+                      options.server.isEmpty() ? "" : (" under the name " + options.server).toRawUTF8());
+        return 1;
+    }
+
+    const juce::File logFile = options.log.isEmpty() ? juce::File()
+                                                     : juce::File::getCurrentWorkingDirectory().getChildFile (options.log);
+    Bridge bridge (simulator, service, client, logFile);
+
+    std::signal (SIGINT, interrupt);
+    std::signal (SIGTERM, interrupt);
+
+    std::printf ("%s ready: input \"%s\", output \"%s\"\n", InstrumentSimulator::deviceName,
+                 client->getPortName (true).toRawUTF8(), client->getPortName (false).toRawUTF8());
+    std::fflush (stdout);
+
+    while (! interrupted && client->isAlive())
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+    if (! client->isAlive())
+    {
+        std::fprintf (stderr, "p12sim: the JACK server went away\n");
+        return 3;
+    }
+
+    return 0;
+}
