@@ -79,10 +79,10 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 MainComp::~MainComp()
 {
     writeLayout();
-    cancelPendingUpdate();
 
     controller.removeMidiCntrStateListener (this);
     controller.removeStateListener (this);
+    cancelPendingUpdate();
 
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
@@ -95,7 +95,6 @@ MainComp::~MainComp()
     editorPanel->getAppBar().removeButtonListener (this);
     editorPanel.reset();
     clipboard.reset();
-    deleteAllChildren();
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/MainComp.h"
+#include "editor/Menus.h"
 #include "editor/TonvexAudioProcessorEditor.h"
 #include "editor/dialogs/RenameCnt.h"
 #include "editor/dialogs/TextInputCont.h"
@@ -536,6 +537,39 @@ TEST_F (EditorWithInstrument, ProgressBoxShowsStepsAndItsCancelEndsTheTransfer)
 //==============================================================================
 namespace
 {
+    /** A menu painted as its pop-up would paint it. */
+    juce::Image drawMenu (const juce::PopupMenu& menu)
+    {
+        auto look = Menus::menuLook();
+        std::vector<std::pair<juce::PopupMenu::Item, int>> rows;
+        int width = 120, height = 4;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            int w = 0, h = 0;
+            look->getIdealPopupMenuItemSize (it.getItem().text, it.getItem().isSeparator, 22, w, h);
+            rows.push_back ({ it.getItem(), h });
+            width = juce::jmax (width, w + 30);
+            height += h;
+        }
+
+        juce::Image image (juce::Image::ARGB, width, height + 4, true);
+        juce::Graphics g (image);
+        look->drawPopupMenuBackground (g, width, height + 4);
+
+        int y = 4, row = 0;
+        for (const auto& [item, h] : rows)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin ({ 0, y });
+            look->drawPopupMenuItem (g, { 0, 0, width, h }, item.isSeparator, item.isEnabled, row++ == 1,
+                                     item.isTicked, item.subMenu != nullptr, item.text, {}, nullptr, nullptr);
+            y += h;
+        }
+
+        return image;
+    }
+
     void snapshotEditor (TonvexAudioProcessor& processor, const juce::String& name)
     {
         TonvexAudioProcessorEditor editor (processor);
@@ -566,6 +600,12 @@ TEST_F (EditorWithInstrument, ScreenshotsOfTheEditorAndItsDialogs)
         main.handleFileMenu (3);
         EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-about"));
         main.showAbout (false);
+
+        // The EDIT menu drawn item by item with the menus' look (a pop-up window
+        // itself needs a window manager, which the test display does not have).
+        main.handleEditMenu (1);
+        EXPECT_TRUE (saveScreenshot (drawMenu (main.buildEditMenu()), "menu-edit"));
+        EXPECT_TRUE (saveScreenshot (drawMenu (main.buildChannelMenu()), "menu-channel"));
 
         rig.simulator.setSilent (true);
         main.startTransfer (MidiCntrState::singleBank, 2);
