@@ -15,16 +15,20 @@ public:
     /** Ids of the function buttons. */
     enum FunctionId { banksId = 99, fileId = 75, editId = 73, midiId = 77, sendId = 701, recvId = 71, writeId = 969 };
 
+    /** Builds both rows and the channel label at their places. */
     AppBar();
 
     /** Registers the listener with every button of both rows. */
     void addButtonListener (stsbutChangeListener*);
+    /** Unregisters the listener from every button. */
     void removeButtonListener (stsbutChangeListener*);
 
     /** The function button with this id, nullptr when there is none. */
     StsBut* getFunctionButton (int id) const;
 
+    /** The function row, left to right. */
     const juce::OwnedArray<StsBut>& getFunctionButtons() const noexcept { return functionButtons; }
+    /** The page tabs, left to right. */
     const juce::OwnedArray<StsBut>& getPageTabs() const noexcept { return pageTabs; }
 
     /** True when the button is one of the page tabs. */
@@ -36,6 +40,7 @@ public:
     /** The page of the tab at a scroller position 0..11. */
     int pageAtPosition (int position) const;
 
+    /** The "Chan: " label; a click on it opens the channel menu. */
     StsLabel& getChannelLabel() noexcept { return channelLabel; }
 
     /** Sets the channel label to "Chan: " + channel. */

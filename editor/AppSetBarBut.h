@@ -10,8 +10,10 @@ class AppSetBarBut : public juce::Component,
 public:
     static constexpr int openLibraryCommand = 128;
 
+    /** A 36x36 button. */
     AppSetBarBut();
 
+    /** 128 once the button was clicked. */
     int getCommand() const noexcept { return command; }
 
     void paint (juce::Graphics&) override;

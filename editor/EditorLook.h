@@ -14,6 +14,7 @@
 class EditorLook : public juce::LookAndFeel_V4
 {
 public:
+    /** Sets the colours of the text editors. */
     EditorLook();
 
     /** Draws a key: sheen, edge, and a darker face while pressed. */

@@ -27,11 +27,13 @@ public:
     static constexpr int topBarHeight = 54;
     static constexpr int stripBaseHeight = 640, stripExtraHeight = 70;
 
+    /** Builds the top bar, the scroller and the grip. */
     explicit EditorPanel (TonvexAudioProcessor&);
     ~EditorPanel() override;
 
     /** Scrolls the strip to a page; an unknown page changes nothing. */
     void selectPage (int page);
+    /** The page shown (1 after start). */
     int getPage() const noexcept { return page; }
 
     /** True for the pages the strip knows (1..13 and 100). */
@@ -39,12 +41,18 @@ public:
 
     /** Draws the strip at zoom z. */
     void setZoom (float z);
+    /** The zoom the strip is drawn at. */
     float getZoom() const noexcept { return zoom; }
 
+    /** The library button at the left of the top bar. */
     AppSetBarBut& getLibraryButton() noexcept { return libraryButton; }
+    /** The program display of the top bar. */
     LCD_Comp& getDisplay() noexcept { return display; }
+    /** The button bar of the top bar. */
     AppBar& getAppBar() noexcept { return appBar; }
+    /** The page scroller along the bottom edge. */
     HorScrollClass& getScroller() noexcept { return scroller; }
+    /** The zoom grip in the bottom-right corner. */
     CorButton& getGrip() noexcept { return grip; }
 
     void paint (juce::Graphics&) override;

@@ -57,6 +57,7 @@ public:
         float zoom = 1.0f, storedZoom = 1.0f;
     };
 
+    /** Reads the layout, builds the panels, sizes itself, shows the current program and probes the instrument. */
     explicit MainComp (TonvexAudioProcessor&);
     ~MainComp() override;
 
@@ -92,38 +93,64 @@ public:
     void refreshCurrentProgram();
 
     //==============================================================================
+    /** EDIT: copy, paste and the pages of the voice parameters. */
     juce::PopupMenu buildEditMenu() const;
+    /** Pops the EDIT menu up below its button. */
     void showEditMenu();
+    /** Carries out an EDIT item. */
     void handleEditMenu (int result);
 
+    /** FILE: load a program, save the current one, about. */
     juce::PopupMenu buildFileMenu() const;
+    /** Pops the FILE menu up below its button. */
     void showFileMenu();
+    /** Carries out a FILE item. */
     void handleFileMenu (int result);
 
+    /** SEND: the current program or the preset bank's current entry. */
     juce::PopupMenu buildSendMenu() const;
+    /** Pops the SEND menu up below its button. */
     void showSendMenu();
+    /** Carries out a SEND item. */
     void handleSendMenu (int result);
 
+    /** The sixteen MIDI channels, the current one ticked. */
     juce::PopupMenu buildChannelMenu() const;
+    /** Pops the channel menu up at the channel label. */
     void showChannelMenu();
+    /** Sets the channel of everything sent (1..16). */
     void handleChannelMenu (int result);
 
+    /** The user banks, then the programs of the current bank. */
     juce::PopupMenu buildProgramMenu() const;
+    /** Pops the program menu up at the mouse. */
     void showProgramMenu();
+    /** Chooses a bank or a program and selects it on the instrument. */
     void handleProgramMenu (int result);
 
+    /** Pops the category menu up for a target (86..90), with the slot it concerns. */
     void showCategoryMenu (int target, int bank = 0, int slot = 0);
+    /** Gives the chosen category to the target. */
     void handleCategoryMenu (int target, int bank, int slot, int result);
 
     //==============================================================================
+    /** The panel with the top bar and the strip. */
     EditorPanel& getEditorPanel() noexcept { return *editorPanel; }
+    /** The geometry as it will be written to the layout file. */
     const Geometry& getGeometry() const noexcept { return geometry; }
+    /** The connection status shown on the keyboard panel. */
     const juce::String& getStatusText() const noexcept { return statusText; }
+    /** True while the about panel is up. */
     bool isAboutShown() const noexcept { return aboutShown; }
+    /** The about panel while it is up, else nullptr. */
     AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
+    /** The progress box while a transfer runs, else nullptr. */
     ProgBar* getProgressBar() const noexcept { return progressBar.get(); }
+    /** True while a bank transfer runs. */
     bool isTransferInProgress() const noexcept { return transferInProgress; }
+    /** True once a program was copied. */
     bool isClipboardFilled() const noexcept { return clipboardFilled; }
+    /** Where the keyboard panel goes, below the panel. */
     juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboardArea; }
 
     /** Makes every editor measure against this display area (an empty one restores the real displays). */

@@ -18,10 +18,13 @@ public:
     static constexpr int minimumWidth = 454, maximumWidth = 4000, minimumHeight = 298, maximumHeight = 1082;
     static constexpr int cornerSize = 22;
 
+    /** Opens at the main component's size. */
     explicit TonvexAudioProcessorEditor (TonvexAudioProcessor&);
     ~TonvexAudioProcessorEditor() override;
 
+    /** The main component. */
     MainComp& getMainComp() noexcept { return mainComp; }
+    /** The resize corner. */
     juce::ResizableCornerComponent& getCorner() noexcept { return corner; }
 
     /** Fills the window black behind the main component. */

@@ -364,15 +364,15 @@ TEST (EditorGroupImg, ShowsParksAndReportsClicks)
 //==============================================================================
 namespace
 {
-    struct WheelRig : public ::testing::Test
+    struct EditorWheel : public ::testing::Test
     {
-        WheelRig()
+        EditorWheel()
         {
             rig.service.flush = [this] { processor.getController().getPorts().flush(); };
             rig.service.take();
         }
 
-        ~WheelRig() override { rig.service.flush = nullptr; }
+        ~EditorWheel() override { rig.service.flush = nullptr; }
 
         std::vector<std::vector<juce::uint8>> sentOfStatus (juce::uint8 status)
         {
@@ -390,7 +390,7 @@ namespace
     };
 }
 
-TEST_F (WheelRig, PitchWheelSpringsBackToTheMiddleAndSendsIt)
+TEST_F (EditorWheel, PitchWheelSpringsBackToTheMiddleAndSendsIt)
 {
     WheelCnt pitch (processor, 64, true);
     pitch.placeWheel (110);
@@ -406,7 +406,7 @@ TEST_F (WheelRig, PitchWheelSpringsBackToTheMiddleAndSendsIt)
     EXPECT_EQ (sentOfStatus (0xE0), expected) << "100 x 128 = 12800, then 63 x 128 = 8064";
 }
 
-TEST_F (WheelRig, ModulationWheelClampsSendsControllerOneAndShowsWithoutSending)
+TEST_F (EditorWheel, ModulationWheelClampsSendsControllerOneAndShowsWithoutSending)
 {
     WheelCnt mod (processor, 0, false);
     mod.placeWheel (170);

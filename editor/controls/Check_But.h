@@ -11,6 +11,7 @@ class Check_But : public juce::Component,
                   public juce::ChangeBroadcaster
 {
 public:
+    /** An unlit switch that draws its own label. */
     Check_But();
 
     /** Places the switch at (20, y, width, 15) and sets the label text and font height. */
@@ -19,9 +20,13 @@ public:
     /** Whether the switch draws its label itself. */
     void setDrawsOwnLabel (bool);
 
+    /** Sets the state and repaints (without broadcasting). */
     void setState (bool);
+    /** The on state. */
     bool getState() const noexcept { return state; }
+    /** True between a press and its release. */
     bool isPressed() const noexcept { return pressed; }
+    /** The label text. */
     const juce::String& getLabel() const noexcept { return label; }
 
     /** Draws the label as an owner that keeps it outside the switch does: at (x + 30, y, 300, 15). */

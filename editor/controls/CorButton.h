@@ -17,6 +17,7 @@ public:
     enum Mode { dragStarted = 320, dragMoved = 321, dragEnded = 322 };
     static constexpr int handleX = 39;
 
+    /** A 52x14 grip showing 100%. */
     CorButton();
 
     /** The owner's size, written at every layout: the requested size is relative to it. */
@@ -24,11 +25,16 @@ public:
 
     /** The zoom shown, in percent. */
     void setPercent (int percent);
+    /** The zoom shown, in percent. */
     int getPercent() const noexcept { return percent; }
 
+    /** The mode of the last broadcast (320, 321 or 322). */
     int getMode() const noexcept { return mode; }
+    /** The height the drag asks for. */
     int getRequestedHeight() const noexcept { return requestedHeight; }
+    /** The width the drag asks for. */
     int getRequestedWidth() const noexcept { return requestedWidth; }
+    /** True while the handle is dragged. */
     bool isDragging() const noexcept { return dragging; }
 
     void paint (juce::Graphics&) override;

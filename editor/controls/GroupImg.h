@@ -13,6 +13,7 @@ class GroupImg : public juce::Component,
                  private juce::Timer
 {
 public:
+    /** A hidden shade of the colour, parked off screen. */
     explicit GroupImg (juce::Colour fill);
 
     /** Shows the shade over the rectangle. */
@@ -24,6 +25,7 @@ public:
     /** Hides and parks the shade. */
     void hide();
 
+    /** True while the shade is shown. */
     bool isShown() const noexcept { return shown; }
 
     void paint (juce::Graphics&) override;

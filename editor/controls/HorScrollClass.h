@@ -14,6 +14,7 @@ class HorScrollClass : public juce::Component,
 public:
     static constexpr int maximumPosition = 11, pageStep = 2, thumbLength = 60, arrowWidth = 14;
 
+    /** A scroller at position 0. */
     HorScrollClass();
 
     /** Moves to a position (clamped to 0..11); a change repaints and broadcasts. */
@@ -22,6 +23,7 @@ public:
     /** Moves by a number of positions. */
     void moveBy (int delta);
 
+    /** The position, 0..11. */
     int getPosition() const noexcept { return position; }
 
     /** The thumb's left edge for the current width and position. */

@@ -15,6 +15,7 @@ class LCD_Comp : public juce::Component,
 public:
     enum Zone { noZone = 0, locationZone = 1, nameZone = 2, categoryZone = 3 };
 
+    /** An empty 217x46 display. */
     LCD_Comp();
 
     /** "U1".."U4" for banks 0..3, "F1".."F4" for banks 4..7. */
@@ -33,13 +34,21 @@ public:
     /** Draws everything at scale s (the size becomes 217s x 46s). */
     void setScale (float s);
 
+    /** The location text, e.g. "U1 P 1". */
     const juce::String& getLocation() const noexcept { return location; }
+    /** The program name shown. */
     const juce::String& getName() const noexcept { return name; }
+    /** The name of the category shown. */
     const juce::String& getCategoryName() const noexcept { return categoryName; }
+    /** The layer mode text shown. */
     const juce::String& getAbText() const noexcept { return abText; }
+    /** The arpeggiator mark shown. */
     const juce::String& getMark() const noexcept { return mark; }
+    /** The bank of the program shown. */
     int getBank() const noexcept { return bank; }
+    /** The program number (0..98) of the program shown. */
     int getProgram() const noexcept { return program; }
+    /** The category shown, -1 for none. */
     int getCategory() const noexcept { return category; }
 
     /** The zone of the last press that hit one. */

@@ -12,15 +12,23 @@
 class LibBut : public juce::Component
 {
 public:
+    /** A button with its text, id and font height. */
     LibBut (const juce::String& text, int id, float fontHeight = 12.0f);
 
+    /** Adds a listener (adding twice has no effect). */
     void addListener (LibButListener*);
+    /** Removes a listener. */
     void removeListener (LibButListener*);
 
+    /** Changes the text and repaints. */
     void setText (const juce::String&);
+    /** The text. */
     const juce::String& getText() const noexcept { return text; }
+    /** Sets the help text the owner shows while the mouse is over the button. */
     void setHelpText (const juce::String& t) { helpText = t; }
+    /** The help text. */
     const juce::String& getHelpText() const noexcept { return helpText; }
+    /** The id given at construction. */
     int getId() const noexcept { return id; }
 
     void paint (juce::Graphics&) override;

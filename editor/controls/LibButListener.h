@@ -7,6 +7,7 @@ class LibBut;
 class LibButListener
 {
 public:
+    /** Destructor. */
     virtual ~LibButListener() = default;
 
     /** The button was clicked. */

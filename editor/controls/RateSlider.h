@@ -20,10 +20,15 @@ public:
     /** Sets the value (clamped to 0..maximum), repaints and broadcasts. */
     void setValue (int v);
 
+    /** The value. */
     int getValue() const noexcept { return value; }
+    /** The largest value. */
     int getMaximum() const noexcept { return maximum; }
+    /** The step of the arrow held down (-1, 0 or 1). */
     int getStep() const noexcept { return step; }
+    /** True while the left arrow is held. */
     bool isLeftLit() const noexcept { return leftLit; }
+    /** True while the right arrow is held. */
     bool isRightLit() const noexcept { return rightLit; }
 
     void paint (juce::Graphics&) override;

@@ -7,13 +7,20 @@
 class SimpleLabel : public juce::Component
 {
 public:
+    /** An empty 100x20 label. */
     SimpleLabel();
 
+    /** Changes the text and repaints. */
     void setText (const juce::String&);
+    /** The text. */
     const juce::String& getText() const noexcept { return text; }
+    /** The colour the label is filled with. */
     void setFillColour (juce::Colour);
+    /** The colour of the text. */
     void setTextColour (juce::Colour);
+    /** The Arial height and style of the text. */
     void setFontHeight (float height, int styleFlags = juce::Font::plain);
+    /** How the text is placed. */
     void setJustification (juce::Justification);
 
     void paint (juce::Graphics&) override;

@@ -19,22 +19,32 @@ public:
     class Listener
     {
     public:
+        /** Destructor. */
         virtual ~Listener() = default;
 
         /** A press (1215) or a release inside the button (1216) of the button with this id. */
         virtual void stButEvent (int code, int id) = 0;
     };
 
+    /** A button with its text, id, look (0, 1 or 2) and font height. */
     StBut (const juce::String& text, int id, int look, float fontHeight);
 
+    /** Adds a listener (adding twice has no effect). */
     void addListener (Listener*);
+    /** Removes a listener. */
     void removeListener (Listener*);
 
+    /** Changes the text and repaints. */
     void setText (const juce::String&);
+    /** The text. */
     const juce::String& getText() const noexcept { return text; }
+    /** The id given at construction. */
     int getId() const noexcept { return id; }
+    /** The look (0, 1 or 2). */
     int getLook() const noexcept { return look; }
+    /** True while the mouse is over the button. */
     bool isHovered() const noexcept { return hover; }
+    /** True between a press and its release. */
     bool isPressed() const noexcept { return pressed; }
 
     void paint (juce::Graphics&) override;

@@ -63,6 +63,10 @@ void StsBut::createChild()
     child->setLookAndFeel (&look.get());
     child->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 
+    // A click on a button must not take the keyboard away from the note keys.
+    child->setWantsKeyboardFocus (false);
+    child->setMouseClickGrabsKeyboardFocus (false);
+
     if (kind == dialogKind)
     {
         child->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff5a6163));

@@ -27,6 +27,7 @@ public:
     class IdListener
     {
     public:
+        /** Destructor. */
         virtual ~IdListener() = default;
 
         /** The button with this id was clicked. */
@@ -46,22 +47,32 @@ public:
 
     /** Adds a listener (adding twice has no effect). */
     void addListener (stsbutChangeListener*);
+    /** Removes a listener. */
     void removeListener (stsbutChangeListener*);
+    /** Adds a listener that gets only the id (adding twice has no effect). */
     void addIdListener (IdListener*);
+    /** Removes an id listener. */
     void removeIdListener (IdListener*);
 
     /** Changes the label and repaints. */
     void setText (const juce::String&);
+    /** The text. */
     const juce::String& getText() const noexcept { return text; }
 
     /** Changes the on state and repaints. */
     void setState (bool);
+    /** The on state. */
     bool getState() const noexcept { return state; }
 
+    /** The id given at construction. */
     int getId() const noexcept { return id; }
+    /** The kind (1, 5, 130, 135, 140 ...). */
     int getKind() const noexcept { return kind; }
+    /** True between a press and its release. */
     bool isPressed() const noexcept { return pressed; }
+    /** The height of the label font. */
     float getFontHeight() const noexcept { return fontHeight; }
+    /** Changes the height of the label font. */
     void setFontHeight (float height);
 
     /** 777 while the mouse is over a button of id 777, 778 after it left, 0 otherwise. */
@@ -71,6 +82,7 @@ public:
     void setColours (juce::Colour edge1, juce::Colour edge2, juce::Colour fillOff, juce::Colour fillOn,
                      juce::Colour textOff, juce::Colour textOn);
 
+    /** The text colour when on or off. */
     juce::Colour getTextColour (bool on) const noexcept { return on ? textOnColour : textOffColour; }
 
     /** The text button a kind of 130 or more draws with (null for painted kinds). */

@@ -13,6 +13,7 @@ class StsLabel : public juce::Component,
 public:
     enum Style { plain = 0, filled = 1, framed = 2 };
 
+    /** An empty plain label in Arial 12. */
     StsLabel();
 
     /** Sets the text and an Arial-style font by name and height; white, centred. */
@@ -23,11 +24,16 @@ public:
 
     /** Changes the text; repaints only when it differs. */
     void setText (const juce::String&);
+    /** The text. */
     const juce::String& getText() const noexcept { return text; }
 
+    /** The colour of the text. */
     void setTextColour (juce::Colour c);
+    /** How the text is placed. */
     void setJustification (juce::Justification j);
+    /** Plain (0), filled (1) or filled and framed (2). */
     void setStyle (int newStyle);
+    /** The style. */
     int getStyle() const noexcept { return style; }
 
     void paint (juce::Graphics&) override;

@@ -8,10 +8,14 @@ class SwitchLED : public juce::Component,
                   public juce::ChangeBroadcaster
 {
 public:
+    /** An unlit switch with its label, at (54, 21, 100, 15). */
     SwitchLED (const juce::String& label, float fontHeight);
 
+    /** Sets the state and repaints (without broadcasting). */
     void setState (bool);
+    /** The on state. */
     bool getState() const noexcept { return state; }
+    /** The label text. */
     const juce::String& getLabel() const noexcept { return label; }
 
     void paint (juce::Graphics&) override;

@@ -29,8 +29,11 @@ public:
     /** Shows v (clamped to 0..127); with send, a change is also sent to the instrument. */
     void setWheel (int v, bool send);
 
+    /** The value, 0..127. */
     int getValue() const noexcept { return (int) value; }
+    /** The frame of the strip drawn (0..34). */
     int getFrame() const noexcept { return frame; }
+    /** True for the pitch wheel. */
     bool isSpring() const noexcept { return spring; }
 
     void paint (juce::Graphics&) override;

@@ -17,7 +17,9 @@ public:
     /** Three tools (54x30), or with threeButtons false the hide tool alone (17x30). */
     explicit WinMovCan (bool threeButtons = true, bool enabled = true);
 
+    /** Adds a listener (adding twice has no effect). */
     void addListener (winToolListener*);
+    /** Removes a listener. */
     void removeListener (winToolListener*);
 
     /** The code of the zone at x, 0 when there is none. */

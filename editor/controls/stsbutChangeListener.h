@@ -7,6 +7,7 @@ class StsBut;
 class stsbutChangeListener
 {
 public:
+    /** Destructor. */
     virtual ~stsbutChangeListener() = default;
 
     /** The button was clicked. */

@@ -5,6 +5,7 @@
 class winToolListener
 {
 public:
+    /** Destructor. */
     virtual ~winToolListener() = default;
 
     /** A tool zone was pressed and released. */

@@ -19,7 +19,9 @@ public:
     /** Centres the box horizontally in the panel's width with its top at y. */
     void placeBox (int top);
 
+    /** Where the picture box lies. */
     juce::Rectangle<int> getBox() const noexcept { return { boxX, boxY, boxWidth, boxHeight }; }
+    /** The version line, e.g. "Version 2.7.0". */
     juce::String getVersionText() const { return "Version " + version; }
 
     void paint (juce::Graphics&) override;

@@ -25,9 +25,13 @@ public:
     /** Shows a value (limited to 0..127) as a bar 3 pixels per step, and the text. */
     void setProgress (int value, const juce::String& text);
 
+    /** The value. */
     int getValue() const noexcept { return value; }
+    /** The location text shown. */
     juce::String getText() const { return label.getText(); }
+    /** The width of the bar (3 pixels per step). */
     int getBarWidth() const noexcept { return bar.getWidth(); }
+    /** The "CANCEL" button. */
     StsBut& getCancelButton() noexcept { return cancel; }
 
     void paint (juce::Graphics&) override;

@@ -19,9 +19,13 @@ public:
     RenameCnt (juce::Point<int> position, const juce::String& name);
     ~RenameCnt() override;
 
+    /** The text in the editor. */
     juce::String getText() const { return editor.getText(); }
+    /** The text editor. */
     juce::TextEditor& getEditor() noexcept { return editor; }
+    /** The "OK" button. */
     StsBut& getOkButton() noexcept { return ok; }
+    /** The "Cancel" button. */
     StsBut& getCancelButton() noexcept { return cancel; }
 
     void paint (juce::Graphics&) override;

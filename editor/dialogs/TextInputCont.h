@@ -20,6 +20,7 @@ public:
     static constexpr int noId = 1200, okId = 1201, cancelId = 1202;
     static constexpr int categoryBoxWidth = 280, categoryBoxHeight = 30, categoryBoxY = 94;
 
+    /** A hidden 600x400 box. */
     TextInputCont();
     ~TextInputCont() override;
 
@@ -27,12 +28,18 @@ public:
     void open (const juce::String& title, const juce::String& text, const juce::String& cancelText,
                const juce::String& okText, const juce::String& noText, int category, int contextA, int contextB);
 
+    /** Adds a listener (adding twice has no effect). */
     void addListener (textmsgListener*);
+    /** Removes a listener. */
     void removeListener (textmsgListener*);
 
+    /** The text in the editor. */
     juce::String getText() const { return editor.getText(); }
+    /** The title shown. */
     juce::String getTitle() const { return title.getText(); }
+    /** The category shown, -1 for none. */
     int getCategory() const noexcept { return category; }
+    /** The name of the category shown. */
     const juce::String& getCategoryName() const noexcept { return categoryName; }
 
     /** Shows another category (a choice from the category menu). */
@@ -41,9 +48,13 @@ public:
     /** The category box, empty while no category is shown. */
     juce::Rectangle<int> getCategoryBox() const noexcept;
 
+    /** The "OK" button. */
     LibBut& getOkButton() noexcept { return ok; }
+    /** The "NO" button. */
     LibBut& getNoButton() noexcept { return no; }
+    /** The "Cancel" button. */
     LibBut& getCancelButton() noexcept { return cancel; }
+    /** The text editor. */
     juce::TextEditor& getEditor() noexcept { return editor; }
 
     void paint (juce::Graphics&) override;

@@ -5,6 +5,7 @@
 class textmsgListener
 {
 public:
+    /** Destructor. */
     virtual ~textmsgListener() = default;
 
     /** "OK" was pressed. */
