@@ -342,8 +342,13 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (aboutShown && source == aboutPanel.get())
     {
-        if (! writeDialogShown)
-            showAbout (false);
+        // The panel is still broadcasting: it is closed once its broadcast is over.
+        juce::Component::SafePointer<MainComp> safe (this);
+        juce::MessageManager::callAsync ([safe]
+        {
+            if (safe != nullptr && ! safe->writeDialogShown)
+                safe->showAbout (false);
+        });
     }
 }
 

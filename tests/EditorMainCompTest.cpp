@@ -504,8 +504,7 @@ TEST_F (EditorWithInstrument, AboutOpensFromTheFileMenuAndClosesOnAClick)
     EXPECT_TRUE (about->isCurrentlyModal (false));
 
     press (*about, 5, 5);
-    about->dispatchPendingMessages();
-    EXPECT_FALSE (main.isAboutShown());
+    EXPECT_TRUE (pumpUntil ([&] { return ! main.isAboutShown(); }));
     EXPECT_EQ (main.getAboutPanel(), nullptr);
 }
 
