@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <optional>
 
 namespace EditorTest
 {
