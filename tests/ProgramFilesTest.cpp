@@ -233,6 +233,44 @@ TEST (ProgramFileReaders, NoteProgramsOutsideTheLibraryCategories)
     EXPECT_TRUE (read.notes[0].contains ("program 2 has category byte 40"));
 }
 
+TEST (ProgramFileReaders, SurviveEveryCutOfEveryKindOfFile)
+{
+    // Each cut goes into a buffer of exactly its size, so that a reader looking one
+    // byte too far is caught by the address sanitizer build.
+    const auto records = sampleRecords (99);
+    const auto presetBank = join ({ text (ProgramFiles::presetBankTag), text (ProgramFiles::chunkVersion),
+                                    filled ((size_t) ProgramFormat::bankBytes + 1025, 0xf0) });
+    const juce::MemoryBlock files[] = { ProgramFiles::programFileBytes (records[0]), dumps (records), library (records),
+                                        join ({ text (BankStore::programChunkTag), text (ProgramFiles::chunkVersion),
+                                                recordBytes (records[1]) }),
+                                        presetBank };
+    const Parser parsers[] = { ProgramFiles::parseProgramFile, ProgramFiles::parseBankFile, ProgramFiles::parseLibraryFile,
+                               ProgramFiles::parseSysExFile, ProgramFiles::checkPresetFile, ProgramFiles::checkPresetBankFile };
+    juce::Random random (5);
+
+    for (const auto& whole : files)
+    {
+        std::vector<size_t> cuts { 0, 1, 9, 10, 12, 13, 14, 25, 26, 1024, 1036, 1037, 1176, 1177, 1178, 1179,
+                                   whole.getSize() - 1, whole.getSize() };
+
+        for (int i = 0; i < 40; ++i)
+            cuts.push_back ((size_t) random.nextInt ((int) whole.getSize()));
+
+        for (auto cut : cuts)
+        {
+            cut = juce::jmin (cut, whole.getSize());
+            const std::vector<juce::uint8> exact ((const juce::uint8*) whole.getData(), (const juce::uint8*) whole.getData() + cut);
+
+            for (auto parse : parsers)
+            {
+                const auto read = parse (exact.empty() ? nullptr : exact.data(), exact.size());
+                EXPECT_TRUE (read.ok() || read.programs.empty()) << cut;
+                EXPECT_LE (read.programs.size(), juce::jmax ((size_t) 99, cut / 1024)) << cut;
+            }
+        }
+    }
+}
+
 //==============================================================================
 TEST (ProgramFileReaders, RefuseFilesThatCannotBeRead)
 {
