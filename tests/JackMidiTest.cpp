@@ -8,6 +8,7 @@
 #include "device/JackMidiInputPort.h"
 #include "device/JackMidiOutputPort.h"
 #include "device/JackMidiOutputQueue.h"
+#include "library/ProgramFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -463,6 +464,33 @@ TEST_F (JackLink, AllEightBanksArriveByteForByte)
         ASSERT_EQ (controller.getBank (slot / 99).slotRecord (slot % 99), distinct (slot)) << "slot " << slot;
 }
 
+TEST_F (JackLink, TheSimulatorTakesItsBanksFromALibraryFileAndCanStaySilent)
+{
+    juce::TemporaryFile library (".p12l");
+    const auto bytes = ProgramFiles::libraryFileBytes ({ distinct (1), distinct (2), distinct (3) });
+    ASSERT_TRUE (library.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
+
+    for (const bool silent : { false, true })
+    {
+        SCOPED_TRACE (silent ? "silent" : "answering");
+        auto options = juce::StringArray { "--banks", library.getFile().getFullPathName() };
+        if (silent)
+            options.add ("--silent");
+
+        JackRig::SimulatorProcess simulator (service, options);
+        ASSERT_TRUE (simulator.isRunning());
+        ScopedDataFolder freshStore;
+        rememberSimulator();
+        MidiCntrState controller;
+        EventLog events (controller);
+
+        controller.sendRequest (MidiCntrState::programDumpRequest, 0, 2);
+        controller.requestGlobals();
+        EXPECT_EQ (events.waitFor (ChangeEvents::online, silent ? 500 : 10000), ! silent);
+        EXPECT_EQ (controller.getBank (0).slotRecord (2) == distinct (3), ! silent);
+    }
+}
+
 TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
 {
     const auto dumpTool = JackRig::onPath ("jack_midi_dump");
@@ -594,7 +622,16 @@ namespace
             posix_spawn_file_actions_destroy (&actions);
         }
 
-        ~PrivateServer() { stop(); }
+        ~PrivateServer()
+        {
+            stop();
+
+            // The server leaves the semaphores of clients that were still
+            // connected when it stopped; this server's name is the test's own.
+            for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false,
+                                                                            "jack*_" + name + "_*"))
+                file.deleteFile();
+        }
 
         bool isStarted() const noexcept { return pid != 0; }
 
@@ -608,12 +645,6 @@ namespace
             int status = 0;
             waitpid (pid, &status, 0);
             pid = 0;
-
-            // The server leaves the semaphores of clients that were still
-            // connected when it stopped; this server's name is the test's own.
-            for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false,
-                                                                            "jack_sem.*_" + name + "_*"))
-                file.deleteFile();
         }
 
     private:
@@ -622,53 +653,91 @@ namespace
     };
 }
 
+namespace
+{
+    /** What went wrong in a scenario that cannot use the test's assertions. */
+    struct Problems
+    {
+        bool check (bool ok, const char* what)
+        {
+            if (! ok)
+                text << what << "\n";
+
+            return ok;
+        }
+
+        juce::String text;
+    };
+
+    /** The plug-in on a private server that stops under it; returns what went wrong. */
+    juce::String runServerGoingAway (const juce::File& jackd)
+    {
+        Problems problems;
+        const auto name = "tonvex-test-" + juce::String ((int) getpid());
+        PrivateServer server (jackd, name);
+
+        ScopedDataFolder folder;
+        folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+        SystemStandIn system;
+        JackMidiService service (&system, JackLibrary::getShared(), name);
+
+        if (! problems.check (JackRig::waitFor ([&] { return service.isServerRunning(); }, 10000), "the private server did not start"))
+            return problems.text;
+
+        JackRig::SimulatorProcess simulator (service, { "--server", name });
+
+        if (! problems.check (simulator.isRunning(), "the simulator did not start"))
+            return problems.text;
+
+        MidiDeviceService::setDefaultForTesting (&service);
+
+        {
+            MidiCntrState controller;
+            EventLog events (controller);
+            controller.requestGlobals();
+            problems.check (events.waitFor (ChangeEvents::online, 10000), "not on-line before the server stopped");
+
+            MidiRecorder recorder;
+            auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
+            problems.check (input != nullptr, "a second input did not open");
+
+            server.stop();
+
+            problems.check (JackRig::waitFor ([&] { return ! service.isServerRunning(); }, 10000), "the server is still taken for running");
+            problems.check (input == nullptr || ! dynamic_cast<JackMidiInputPort&> (*input).isUsable(), "the input is still usable");
+            problems.check (namesOf (service.getInputDevices()) == juce::StringArray ("System MIDI"), "JACK inputs are still listed");
+            problems.check (namesOf (service.getOutputDevices()) == juce::StringArray ("System MIDI"), "JACK outputs are still listed");
+
+            // The plug-in carries on: sends go nowhere and the probe stays off-line.
+            events.codes.clear();
+            controller.sendParameterNrpn (96, 99, 0, 48000.0);
+            controller.getPorts().sendSysEx (juce::MemoryBlock (Bytes (600, 0x10).data(), 600));
+            controller.requestGlobals();
+            problems.check (! events.waitFor (ChangeEvents::online, 300), "on-line without a server");
+
+            // The simulator program notices too and ends by itself.
+            problems.check (simulator.getProcess().waitForProcessToFinish (10000), "the simulator program did not end");
+        }
+
+        MidiDeviceService::setDefaultForTesting (nullptr);
+        return problems.text;
+    }
+}
+
 TEST (JackServer, AServerThatGoesAwayClosesThePortsCleanly)
 {
     const auto jackd = JackRig::onPath ("jackd");
     if (! jackd.existsAsFile())
         GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
 
-    const auto name = "tonvex-test-" + juce::String ((int) getpid());
-    PrivateServer server (jackd, name);
-    ASSERT_TRUE (server.isStarted());
-
-    ScopedDataFolder folder;
-    folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
-    SystemStandIn system;
-    JackMidiService service (&system, JackLibrary::getShared(), name);
-    ASSERT_TRUE (JackRig::waitFor ([&] { return service.isServerRunning(); }, 10000));
-
-    JackRig::SimulatorProcess simulator (service, { "--server", name });
-    ASSERT_TRUE (simulator.isRunning());
-    MidiDeviceService::setDefaultForTesting (&service);
-
-    {
-        MidiCntrState controller;
-        EventLog events (controller);
-        controller.requestGlobals();
-        ASSERT_TRUE (events.waitFor (ChangeEvents::online, 10000));
-
-        MidiRecorder recorder;
-        auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
-        ASSERT_NE (input, nullptr);
-
-        server.stop();
-
-        EXPECT_TRUE (JackRig::waitFor ([&] { return ! service.isServerRunning(); }, 10000));
-        EXPECT_FALSE (dynamic_cast<JackMidiInputPort&> (*input).isUsable());
-        EXPECT_EQ (namesOf (service.getInputDevices()), juce::StringArray ("System MIDI"));
-        EXPECT_EQ (namesOf (service.getOutputDevices()), juce::StringArray ("System MIDI"));
-
-        // The plug-in carries on: sends go nowhere and the probe stays off-line.
-        events.codes.clear();
-        controller.sendParameterNrpn (96, 99, 0, 48000.0);
-        controller.getPorts().sendSysEx (juce::MemoryBlock (Bytes (600, 0x10).data(), 600));
-        controller.requestGlobals();
-        EXPECT_FALSE (events.waitFor (ChangeEvents::online, 300));
-
-        // The simulator program notices too and ends by itself.
-        EXPECT_TRUE (simulator.getProcess().waitForProcessToFinish (10000));
-    }
-
-    MidiDeviceService::setDefaultForTesting (nullptr);
+    // libjack serves one server per process: a client of the default server
+    // left open by an earlier test would drag this one onto it. The scenario
+    // runs in a fresh run of this program, and reports on stderr.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+                     const auto problems = runServerGoingAway (jackd);
+                     std::fputs (problems.toRawUTF8(), stderr);
+                     std::_Exit (problems.isEmpty() ? 0 : 1);
+                 },
+                 ::testing::ExitedWithCode (0), "");
 }

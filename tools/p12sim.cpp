@@ -18,7 +18,7 @@
 #include "device/JackMidiInputPort.h"
 #include "device/JackMidiOutputPort.h"
 #include "device/VirtualMidiService.h"
-#include "model/Bank_Program.h"
+#include "library/ProgramFiles.h"
 
 namespace
 {
@@ -58,40 +58,56 @@ namespace
         std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME]\n"
                    "  --paced        send at the pace of a 31250-baud MIDI cable\n"
                    "  --silent       answer no request (edits are still applied)\n"
-                   "  --banks FILE   fill the banks from a bank file of program dumps (.p12b, .syx):\n"
-                   "                 the programs fill bank 1 slot 1 onwards, 99 to a bank\n"
+                   "  --banks FILE   fill the banks from a bank file (.p12b, .syx: every program dump in it)\n"
+                   "                 or a library file (.p12l): bank 1 slot 1 onwards, 99 to a bank\n"
                    "  --log FILE     write every message received to FILE, one line of hex each\n"
                    "  --server NAME  use the JACK server of that name instead of the default one");
     }
 
     //==============================================================================
-    /** Fills the simulator's banks, in order, from consecutive program dumps; the number loaded. */
-    int loadBanks (InstrumentSimulator& simulator, const juce::File& file)
+    /** The programs of a library file, or of every whole program dump in a bank file, in order. */
+    std::vector<ProgramRecord> readPrograms (const juce::File& file, juce::String& error)
     {
-        juce::MemoryBlock data;
+        const auto bytes = ProgramFiles::readFile (file);
 
-        if (! file.loadFileAsData (data))
-            return -1;
-
-        constexpr int bankSize = ProgramFormat::numSlots * ProgramFormat::programDumpSize;
-        const int numDumps = (int) (data.getSize() / (size_t) ProgramFormat::programDumpSize);
-        int loaded = 0;
-
-        for (int b = 0; b < InstrumentSimulator::numBanks && loaded < numDumps; ++b)
+        if (! bytes.ok())
         {
-            const int count = juce::jmin (ProgramFormat::numSlots, numDumps - loaded);
-            Bank_Program bank ("Loaded");
-            bank.initialiseBank();
-            bank.loadSysExBank (static_cast<const char*> (data.getData()) + (size_t) b * bankSize,
-                                (size_t) count * ProgramFormat::programDumpSize);
-
-            for (int p = 0; p < count; ++p)
-                simulator.storeProgram (b, p, bank.slotRecord (p));
-
-            loaded += count;
+            error = bytes.error;
+            return {};
         }
 
-        return loaded;
+        if (ProgramFiles::kindOf (file) == ProgramFiles::Kind::library)
+        {
+            auto read = ProgramFiles::parseLibraryFile (bytes.data.getData(), bytes.data.getSize());
+            error = read.error;
+            return read.programs;
+        }
+
+        // Every dump counts, not only the first 99 that a bank file holds: a
+        // file of all eight banks fills the whole instrument.
+        const auto scan = ProgramFiles::scanProgramDumps (bytes.data.getData(), bytes.data.getSize());
+        const auto* dumps = static_cast<const juce::uint8*> (scan.dumps.getData());
+        std::vector<ProgramRecord> programs;
+
+        for (int k = 0; k < scan.count; ++k)
+            programs.push_back (unpackProgram (dumps + (size_t) k * ProgramFormat::programDumpSize
+                                                     + ProgramFormat::programDumpDataOffset));
+
+        if (programs.empty())
+            error = "The file holds no program dumps.";
+
+        return programs;
+    }
+
+    /** Fills the banks from bank 1 slot 1 on, 99 to a bank; the number of programs taken. */
+    int fillBanks (InstrumentSimulator& simulator, const std::vector<ProgramRecord>& programs)
+    {
+        const int count = juce::jmin ((int) programs.size(), InstrumentSimulator::numBanks * ProgramFormat::numSlots);
+
+        for (int k = 0; k < count; ++k)
+            simulator.storeProgram (k / ProgramFormat::numSlots, k % ProgramFormat::numSlots, programs[(size_t) k]);
+
+        return count;
     }
 
     //==============================================================================
@@ -210,15 +226,16 @@ int main (int argc, char** argv)
     if (options.banks.isNotEmpty())
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.banks);
-        const int loaded = loadBanks (simulator, file);
+        juce::String error;
+        const auto programs = readPrograms (file, error);
 
-        if (loaded <= 0)
+        if (programs.empty())
         {
-            std::fprintf (stderr, "p12sim: no program dumps in %s\n", file.getFullPathName().toRawUTF8());
+            std::fprintf (stderr, "p12sim: %s: %s\n", file.getFullPathName().toRawUTF8(), error.toRawUTF8());
             return 2;
         }
 
-        std::printf ("Loaded %d programs from %s\n", loaded, file.getFullPathName().toRawUTF8());
+        std::printf ("Loaded %d programs from %s\n", fillBanks (simulator, programs), file.getFullPathName().toRawUTF8());
     }
 
     auto client = JackMidiClient::open (JackLibrary::getShared(),

@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+
+#include "device/MidiCntrState.h"
+#include "device/VirtualMidiService.h"
+#include "library/DataFolder.h"
+#include "tests/JackRig.h"
+
+// Receiving all eight banks (792 request-and-dump round trips) from an unpaced
+// simulated instrument: over a JACK server from the simulator program, and
+// over the in-process ports. The JACK figure is bound by the server's period:
+// every round trip waits for a few process cycles.
+
+namespace
+{
+    /** A data folder of its own, with a port file naming the given devices. */
+    struct ScratchDataFolder
+    {
+        ScratchDataFolder (const juce::String& input, const juce::String& output)
+        {
+            folder.getFile().createDirectory();
+            DataFolder::setBaseForTesting (folder.getFile());
+
+            PortFile ports;
+            ports.settings.set (0, input);
+            ports.settings.set (1, output);
+            const auto bytes = ports.toBytes();
+            const auto file = DataFolder::file (PortFile::fileName);
+            file.getParentDirectory().createDirectory();
+            file.replaceWithData (bytes.getData(), bytes.getSize());
+        }
+
+        ~ScratchDataFolder()
+        {
+            DataFolder::setBaseForTesting ({});
+            folder.getFile().deleteRecursively();
+        }
+
+        juce::TemporaryFile folder;
+    };
+
+    /** The plug-in's service replaced for the benchmark's life. */
+    struct ScopedService
+    {
+        explicit ScopedService (MidiDeviceService& s) { MidiDeviceService::setDefaultForTesting (&s); }
+        ~ScopedService()                                { MidiDeviceService::setDefaultForTesting (nullptr); }
+    };
+
+    bool waitForTransferEnd (MidiCntrState& controller)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 600000;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            if (controller.takeEvents().contains ((juce::uint32) ChangeEvents::transferEnd))
+                return true;
+
+            juce::Thread::sleep (1);
+        }
+
+        return false;
+    }
+
+    bool receiveAllBanks (MidiCntrState& controller)
+    {
+        for (const auto& [operation, firstBank] : { std::pair { MidiCntrState::allUserBanks, 0 },
+                                                    std::pair { MidiCntrState::allFactoryBanks, 4 } })
+        {
+            controller.startBankReception (operation, firstBank);
+            const bool ended = waitForTransferEnd (controller);
+            controller.endBankReception();
+
+            if (! ended)
+                return false;
+        }
+
+        return true;
+    }
+
+    void runReceptions (benchmark::State& state, MidiCntrState& controller)
+    {
+        controller.takeEvents();
+
+        for (auto _ : state)
+        {
+            if (! receiveAllBanks (controller))
+            {
+                state.SkipWithError ("a bank reception did not finish");
+                return;
+            }
+        }
+
+        state.counters["programs/s"] = benchmark::Counter (8.0 * 99.0, benchmark::Counter::kIsIterationInvariantRate);
+    }
+}
+
+static void AllBanksOverJack (benchmark::State& state)
+{
+    JackMidiService service;
+
+    if (! service.isServerRunning())
+    {
+        state.SkipWithError (JackRig::noServer);
+        return;
+    }
+
+    JackRig::SimulatorProcess simulator (service, {});
+
+    if (! simulator.isRunning())
+    {
+        state.SkipWithError ("the simulator program did not start");
+        return;
+    }
+
+    const ScopedService scoped (service);
+    const ScratchDataFolder folder (JackRig::simulatorSends(), JackRig::simulatorReceives());
+    MidiCntrState controller;
+    runReceptions (state, controller);
+}
+
+static void AllBanksOverInProcessPorts (benchmark::State& state)
+{
+    VirtualMidiService service;
+    InstrumentSimulator simulator (service);
+
+    const ScopedService scoped (service);
+    const ScratchDataFolder folder (InstrumentSimulator::deviceName, InstrumentSimulator::deviceName);
+    MidiCntrState controller;
+    runReceptions (state, controller);
+}
+
+BENCHMARK (AllBanksOverJack)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AllBanksOverInProcessPorts)->Unit (benchmark::kMillisecond)->UseRealTime();
