@@ -581,8 +581,15 @@ void MainComp::handleFileMenu (int result)
         case loadProgramItem:
             FileMan::chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
             {
-                if (safe != nullptr && read.ok() && ! read.programs.empty())
+                if (safe == nullptr)
+                    return;
+
+                // A file that is refused says why: the person is waiting for it.
+                if (read.ok() && ! read.programs.empty())
                     safe->loadProgram (read.programs.front());
+                else
+                    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Load Single Program",
+                                                            read.error.isNotEmpty() ? read.error : "The file holds no program.");
             });
             break;
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "device/MidiCntrState.h"
+#include "host/BypassParameter.h"
 #include "host/ClockGenerator.h"
 
 class HostParameter;
@@ -104,6 +105,9 @@ public:
     /** The device controller, alive for the processor's whole life. */
     MidiCntrState& getController() noexcept { return controller; }
 
+    /** The format's bypass switch, kept out of automation. */
+    juce::AudioProcessorParameter* getBypassParameter() const override { return &bypass; }
+
     /** The last known value of a controller-side host parameter (624..881). */
     int getControllerValue (int hostIndex) const noexcept;
 
@@ -129,6 +133,7 @@ private:
     juce::MidiBuffer clockBuffer;
     juce::SpinLock clockLock;
     juce::Array<HostParameter*> hostParameters;
+    mutable BypassParameter bypass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TonvexAudioProcessor)
 };

@@ -25,19 +25,16 @@ namespace
         return plugin;
     }
 
-    /** The parameters a host offers for automation: automatable, and neither the
-        bypass switch nor the program selector that every VST3 plug-in has. */
+    /** The parameters a host offers for automation: the automatable ones, without the
+        program-list selector that the VST3 format adds for a plug-in with programs (hosts
+        show it as the program list, not as an automation lane). */
     juce::Array<juce::AudioProcessorParameter*> automatable (juce::AudioPluginInstance& plugin)
     {
         juce::Array<juce::AudioProcessorParameter*> result;
 
         for (auto* p : plugin.getParameters())
-        {
-            const auto name = p->getName (100);
-
-            if (p->isAutomatable() && name != "Bypass" && name != "Program")
+            if (p->isAutomatable() && p->getName (100) != "Program")
                 result.add (p);
-        }
 
         return result;
     }
