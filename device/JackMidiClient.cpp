@@ -70,7 +70,7 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, cons
 
     std::shared_ptr<JackMidiClient> client (new JackMidiClient (library, handle));
 
-    if (! client->registerPortsAndActivate())
+    if (! client->activateAndRegisterPorts())
         return {};
 
     const std::lock_guard<std::mutex> guard (registryLock);
@@ -114,20 +114,28 @@ JackMidiClient::JackMidiClient (JackLibrary& library, jack_client_t* handle)
     deliveryThread = std::thread ([this] { deliverMessages(); });
 }
 
-bool JackMidiClient::registerPortsAndActivate()
+bool JackMidiClient::activateAndRegisterPorts()
 {
-    inputPort = jack.portRegister (client, inputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    outputPort = jack.portRegister (client, outputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-
-    if (inputPort == nullptr || outputPort == nullptr)
-        return false;
-
     jack.setProcessCallback (client, processCallback, this);
     jack.setSampleRateCallback (client, sampleRateCallback, this);
     jack.setPortConnectCallback (client, connectCallback, this);
     jack.onInfoShutdown (client, shutdownCallback, this);
 
-    return jack.activate (client) == 0;
+    if (jack.activate (client) != 0)
+        return false;
+
+    // The ports appear only once the client runs: JACK refuses to connect the
+    // ports of a client that is not active yet, and whoever sees them may
+    // connect at once.
+    auto* input = jack.portRegister (client, inputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    auto* output = jack.portRegister (client, outputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+
+    if (input == nullptr || output == nullptr)
+        return false;
+
+    inputPort = input;
+    outputPort = output;
+    return true;
 }
 
 JackMidiClient::~JackMidiClient()
@@ -223,7 +231,7 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
     // takes that lock.
     if (! connectPorts (toOurInput, remotePort, true))
     {
-        release (link);
+        forget (link);
         return {};
     }
 
@@ -233,22 +241,20 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
 
 void JackMidiClient::release (const std::shared_ptr<Link>& link)
 {
-    if (link == nullptr)
-        return;
-
-    bool lastUser = true;
-
-    {
-        const std::lock_guard<std::mutex> guard (linkLock);
-        links.erase (std::remove (links.begin(), links.end(), link), links.end());
-
-        for (const auto& other : links)
-            if (other->toOurInput == link->toOurInput && other->remotePort == link->remotePort)
-                lastUser = false;
-    }
-
-    if (lastUser && ! link->isLost())
+    if (link != nullptr && forget (link) && ! link->isLost())
         connectPorts (link->toOurInput, link->remotePort, false);
+}
+
+bool JackMidiClient::forget (const std::shared_ptr<Link>& link)
+{
+    const std::lock_guard<std::mutex> guard (linkLock);
+    links.erase (std::remove (links.begin(), links.end(), link), links.end());
+
+    for (const auto& other : links)
+        if (other->toOurInput == link->toOurInput && other->remotePort == link->remotePort)
+            return false;
+
+    return true;
 }
 
 void JackMidiClient::checkLinks()
@@ -263,7 +269,7 @@ void JackMidiClient::checkLinks()
         if (! link->established || link->isLost())
             continue;
 
-        auto* own = link->toOurInput ? inputPort : outputPort;
+        auto* own = link->toOurInput ? inputPort.load() : outputPort.load();
 
         if (! jack.portConnectedTo (own, link->remotePort.toRawUTF8()))
             link->lost = true;
@@ -345,6 +351,9 @@ void JackMidiClient::shutdownCallback (jack_status_t, const char*, void* self)
 
 void JackMidiClient::process (jack_nframes_t numFrames) noexcept
 {
+    if (inputPort == nullptr || outputPort == nullptr)
+        return;
+
     const auto startMs = periodStartMs();
     receive (numFrames, startMs);
     send (numFrames, startMs);
@@ -372,7 +381,7 @@ double JackMidiClient::periodStartMs() const noexcept
 
 void JackMidiClient::receive (jack_nframes_t numFrames, double startMs) noexcept
 {
-    auto* buffer = jack.portGetBuffer (inputPort, numFrames);
+    auto* buffer = jack.portGetBuffer (inputPort.load(), numFrames);
     const auto count = jack.midiGetEventCount (buffer);
 
     if (count == 0)
@@ -398,7 +407,7 @@ void JackMidiClient::receive (jack_nframes_t numFrames, double startMs) noexcept
 
 void JackMidiClient::send (jack_nframes_t numFrames, double startMs) noexcept
 {
-    auto* buffer = jack.portGetBuffer (outputPort, numFrames);
+    auto* buffer = jack.portGetBuffer (outputPort.load(), numFrames);
     jack.midiClearBuffer (buffer);
 
     PortWriter writer (jack, buffer);

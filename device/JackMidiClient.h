@@ -119,7 +119,7 @@ private:
     class PortWriter;
 
     JackMidiClient (JackLibrary& library, jack_client_t* client);
-    bool registerPortsAndActivate();
+    bool activateAndRegisterPorts();
     void closeHandle();
     static void closeDeadClients();
 
@@ -135,6 +135,7 @@ private:
     void wakeDeliveryThread() noexcept;
     void checkLinks();
     bool connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect);
+    bool forget (const std::shared_ptr<Link>& link);
 
     void deliverMessages();
     void deliver (const juce::uint8* data, int size, double timeSeconds);
@@ -142,8 +143,7 @@ private:
     //==============================================================================
     JackLibrary& jack;
     jack_client_t* const client;
-    jack_port_t* inputPort = nullptr;
-    jack_port_t* outputPort = nullptr;
+    std::atomic<jack_port_t*> inputPort { nullptr }, outputPort { nullptr };
     juce::String name;
 
     std::atomic<bool> alive { true };

@@ -352,6 +352,12 @@ namespace
         return messages;
     }
 
+    std::vector<Bytes> withoutActiveSensing (std::vector<Bytes> messages)
+    {
+        messages.erase (std::remove (messages.begin(), messages.end(), Bytes { 0xFE }), messages.end());
+        return messages;
+    }
+
     /** The four controllers that select an NRPN and set its value, on channel 1. */
     std::vector<Bytes> nrpnBytes (int number, int value)
     {
@@ -502,17 +508,21 @@ TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
     ASSERT_TRUE (simulator.isRunning());
 
     const juce::String watcher = "tonvex-nrpn-watch";
-    juce::ChildProcess dump;
-    ASSERT_TRUE (dump.start (juce::StringArray { "sh", "-c", "exec \"$0\" \"$1\" > \"$2\"", dumpTool.getFullPathName(),
+    JackRig::ScopedChild dump;
+    ASSERT_TRUE (dump.process.start (juce::StringArray { "sh", "-c", "exec \"$0\" \"$1\" > \"$2\"", dumpTool.getFullPathName(),
                                                  watcher, dumpLog.getFile().getFullPathName() }, 0));
     ASSERT_TRUE (JackRig::waitFor ([&] { return JackRig::lists (service, false, watcher + ":input"); }, 10000));
 
     rememberSimulator();
     MidiCntrState controller;
 
-    // The watcher listens to our output port beside the simulator.
-    auto tap = service.openOutput (jackIdentifier (watcher + ":input"));
-    ASSERT_NE (tap, nullptr);
+    // The watcher listens to our output port beside the simulator. It shows its
+    // port a moment before it runs, and JACK connects only running clients:
+    // active sensing goes out until the watcher prints it.
+    std::unique_ptr<MidiOutputPort> tap;
+    ASSERT_TRUE (JackRig::waitFor ([&] { return (tap = service.openOutput (jackIdentifier (watcher + ":input"))) != nullptr; }, 10000));
+    ASSERT_TRUE (JackRig::waitFor ([&] { tap->sendMessageNow (juce::MidiMessage (0xFE)); juce::Thread::sleep (20);
+                                         return ! dumpedMessages (dumpLog.getFile()).empty(); }, 10000));
 
     const int number = controller.getTable().nrpnOf (96);
     controller.sendParameterNrpn (96, 200, 0, 48000.0);
@@ -521,14 +531,14 @@ TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
     auto expected = nrpnBytes (number, 200);
     expected.push_back ({ 0xB0, 0x26, 201 & 0x7F });
 
-    EXPECT_TRUE (JackRig::waitFor ([&] { return dumpedMessages (dumpLog.getFile()).size() >= expected.size(); }, 10000));
-    EXPECT_EQ (dumpedMessages (dumpLog.getFile()), expected);
+    const auto dumped = [&] { return withoutActiveSensing (dumpedMessages (dumpLog.getFile())); };
+    const auto logged = [&] { return withoutActiveSensing (loggedMessages (simulatorLog.getFile())); };
 
-    EXPECT_TRUE (JackRig::waitFor ([&] { return loggedMessages (simulatorLog.getFile()).size() >= expected.size(); }, 10000));
-    EXPECT_EQ (loggedMessages (simulatorLog.getFile()), expected);
+    EXPECT_TRUE (JackRig::waitFor ([&] { return dumped().size() >= expected.size(); }, 10000));
+    EXPECT_EQ (dumped(), expected);
 
-    dump.kill();
-    dump.waitForProcessToFinish (5000);
+    EXPECT_TRUE (JackRig::waitFor ([&] { return logged().size() >= expected.size(); }, 10000));
+    EXPECT_EQ (logged(), expected);
 }
 
 TEST_F (JackLink, ALongSysExPassesWholeBothWaysEvenWhenItArrivesInPieces)
@@ -602,7 +612,7 @@ namespace
     public:
         PrivateServer (const juce::File& jackd, const juce::String& serverName) : name (serverName)
         {
-            const juce::String args[] = { jackd.getFullPathName(), "-n", name, "--no-realtime",
+            const juce::String args[] = { jackd.getFullPathName(), "-n", name, "-R",
                                           "-d", "dummy", "-r", "48000", "-p", "256" };
             std::vector<char*> argv;
 

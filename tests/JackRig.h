@@ -65,6 +65,19 @@ namespace JackRig
     }
 
     //==============================================================================
+    /** A child process that is killed when this goes out of scope. */
+    struct ScopedChild
+    {
+        ~ScopedChild()
+        {
+            process.kill();
+            process.waitForProcessToFinish (5000);
+        }
+
+        juce::ChildProcess process;
+    };
+
+    //==============================================================================
     /** The simulator program, running while this object lives (killed at the end). */
     class SimulatorProcess
     {
