@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, device,
 # host (the built VST3 bundle loaded by a host) and editor tests under Xvfb.
+# With --sanitizers it also builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and with ThreadSanitizer, and runs the non-GUI
+# tests in both (each is a full build of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+sanitizers=0
+[ "${1:-}" = "--sanitizers" ] && sanitizers=1
 
 bash scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
@@ -13,16 +19,15 @@ run_gui() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
 # The JACK MIDI tests and benchmark need a running JACK server: start one with
 # the dummy back end (no sound hardware needed) unless one runs already, and
-# stop it again when the tests are done. Real-time scheduling where the machine
-# allows it (jackd carries on without it otherwise): a server that misses
-# periods on a busy machine drops and repeats MIDI events. A period of 256
-# frames keeps the round trips of the bank transfers short.
+# stop it again when the tests are done. A period of 512 frames keeps the
+# round trips of the bank transfers short while leaving a machine without
+# real-time scheduling room enough not to miss periods.
 jack_running() { JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1; }
 jackd_pid=""
 stop_jack() { if [ -n "$jackd_pid" ]; then kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; fi; }
 trap stop_jack EXIT
 if command -v jackd >/dev/null && ! jack_running; then
-    jackd -R -d dummy -r 48000 -p 256 >build/jackd.log 2>&1 &
+    jackd --no-realtime -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
     jackd_pid=$!
     for _ in $(seq 50); do jack_running && break; sleep 0.2; done
     jack_running || echo "The JACK server did not start (see build/jackd.log): the JACK tests will be skipped."
@@ -31,4 +36,15 @@ fi
 run_gui build/tests/TonvexTests
 run_gui build/tests/TonvexHostTests
 build/bench/TonvexBench --benchmark_min_time=0.01 >/dev/null
+
+if [ "$sanitizers" = 1 ]; then
+    for kind in "address,undefined" "thread"; do
+        dir="build-${kind%%,*}"
+        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVEX_SANITIZE="$kind" -DTONVEX_BUILD_BENCH=OFF >/dev/null
+        cmake --build "$dir" --target TonvexTests -j2
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 TSAN_OPTIONS=halt_on_error=1 \
+            run_gui "$dir/tests/TonvexTests" --gtest_filter='-Editor*:Jack*'
+    done
+fi
+
 echo "All tests passed."
