@@ -222,3 +222,22 @@ TEST (HostState, ShortOrGarbageChunksChangeNothing)
 
     EXPECT_EQ (componentState (*plugin), before);
 }
+
+TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
+{
+    const auto dataFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                .getChildFile ("Merrowfold");
+    dataFolder.deleteRecursively();
+
+    {
+        auto plugin = loadPlugin();
+        ASSERT_NE (plugin, nullptr);
+        processSomeBlocks (*plugin);
+    }
+
+    // Written at start (when missing) and at tear-down.
+    EXPECT_EQ (dataFolder.getChildFile ("ph12plugstV2.dat").getSize(), 400);
+    EXPECT_EQ (dataFolder.getChildFile ("Ph12_data.dat").getSize(), 811034);
+    EXPECT_EQ (dataFolder.getChildFile ("pro12plports.dat").loadFileAsString(),
+               juce::String ("NONE\x0F" "NONE\x10" "NONE\x11" "0\x12"));
+}
