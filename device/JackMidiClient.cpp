@@ -15,6 +15,9 @@ namespace
     // lock without waiting; this bounds the delay when it could not.
     constexpr auto deliveryPoll = std::chrono::milliseconds (10);
 
+    // How long a new connection waits for the server to take it in.
+    constexpr int maxWaitForGraphMs = 1000;
+
     // Every client of the process, so that the dead ones can be closed before
     // a new one is opened.
     std::mutex registryLock;
@@ -236,7 +239,19 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
     }
 
     link->established = true;
+    waitForGraphChange();
     return link;
+}
+
+void JackMidiClient::waitForGraphChange()
+{
+    // The server takes a new connection into its graph at the start of a
+    // period: a message written in the period under way would still go
+    // nowhere. Once two periods have begun the connection carries messages.
+    const auto start = cyclesRun.load();
+
+    for (int waited = 0; waited < maxWaitForGraphMs && alive && cyclesRun.load() - start < 2; ++waited)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
 void JackMidiClient::release (const std::shared_ptr<Link>& link)
@@ -357,6 +372,7 @@ void JackMidiClient::process (jack_nframes_t numFrames) noexcept
     const auto startMs = periodStartMs();
     receive (numFrames, startMs);
     send (numFrames, startMs);
+    ++cyclesRun;
 }
 
 double JackMidiClient::periodStartMs() const noexcept

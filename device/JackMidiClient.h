@@ -97,7 +97,8 @@ public:
     int getBufferSize() const;
 
     //==============================================================================
-    /** Connects another client's port to our input (or our output to it); nullptr when that fails. */
+    /** Connects another client's port to our input (or our output to it); nullptr when that fails.
+        Returns once the connection carries messages. */
     std::shared_ptr<Link> connect (bool toOurInput, const juce::String& remotePort);
 
     /** Gives a link up; the connection is removed once no other link uses it. */
@@ -136,6 +137,7 @@ private:
     void checkLinks();
     bool connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect);
     bool forget (const std::shared_ptr<Link>& link);
+    void waitForGraphChange();
 
     void deliverMessages();
     void deliver (const juce::uint8* data, int size, double timeSeconds);
@@ -154,6 +156,7 @@ private:
 
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> droppedMessages { 0 };
+    std::atomic<juce::uint32> cyclesRun { 0 };
 
     JackMidiFifo fromJack;
     JackMidiOutputQueue outputQueue;

@@ -437,6 +437,23 @@ TEST_F (JackLink, ListsTheSimulatorAfterTheSystemsPortsAndConnectsAtStart)
         EXPECT_EQ (controller.getGlobal (k), newInstrument.globalValue (k)) << "global " << k;
 }
 
+TEST_F (JackLink, AMessageSentAsSoonAsAPortOpensArrives)
+{
+    // A new connection reaches the server's graph only at the start of a
+    // period; a message written before that would be lost.
+    juce::TemporaryFile simulatorLog (".txt");
+    JackRig::SimulatorProcess simulator (service, { "--log", simulatorLog.getFile().getFullPathName() });
+    ASSERT_TRUE (simulator.isRunning());
+
+    for (int i = 0; i < 30; ++i)
+    {
+        auto output = service.openOutput (jackIdentifier (JackRig::simulatorReceives()));
+        ASSERT_NE (output, nullptr);
+        output->sendMessageNow (juce::MidiMessage::controllerEvent (1, 20, i));
+        ASSERT_TRUE (JackRig::waitFor ([&] { return (int) loggedMessages (simulatorLog.getFile()).size() > i; }, 5000)) << i;
+    }
+}
+
 TEST_F (JackLink, AllEightBanksArriveByteForByte)
 {
     juce::TemporaryFile bankFile (".syx");
