@@ -238,12 +238,17 @@ bool InstrumentSimulator::waitForBytes (Bytes& bytes)
 //==============================================================================
 void InstrumentSimulator::handleMessage (const juce::MidiMessage& message)
 {
+    Bytes reply;
+
     if (message.isSysEx())
-        handleSysEx (message.getRawData(), message.getRawDataSize());
+        reply = handleSysEx (message.getRawData(), message.getRawDataSize());
     else if (message.getChannel() > 0 && listensTo (message.getChannel()))
         handleChannelMessage (message);
 
+    // Recorded before the answer goes out: whoever sees the answer also finds
+    // the request in the record.
     record (message);
+    answer (reply);
 }
 
 bool InstrumentSimulator::listensTo (int messageChannel) const
@@ -317,46 +322,44 @@ void InstrumentSimulator::selectProgram (int b, int p)
 }
 
 //==============================================================================
-void InstrumentSimulator::handleSysEx (const juce::uint8* d, int size)
+std::vector<juce::uint8> InstrumentSimulator::handleSysEx (const juce::uint8* d, int size)
 {
     const bool isIdentityRequest = size >= 6 && d[1] == 0x7e && d[3] == 0x06 && d[4] == 0x01;
 
     if (isIdentityRequest)
-    {
-        if (d[2] == 0x7f || d[2] == deviceId())
-            answer (identityReply());
-
-        return;
-    }
+        return d[2] == 0x7f || d[2] == deviceId() ? identityReply() : Bytes();
 
     if (size >= 5 && d[1] == maker && (d[2] == moduleModel || d[2] == keyboardModel))
-        handleInstrumentSysEx (d, size);
+        return handleInstrumentSysEx (d, size);
+
+    return {};
 }
 
-void InstrumentSimulator::handleInstrumentSysEx (const juce::uint8* d, int size)
+std::vector<juce::uint8> InstrumentSimulator::handleInstrumentSysEx (const juce::uint8* d, int size)
 {
     switch (d[3])
     {
         case programRequest:
-            if (size >= 7 && isProgramSlot (d[4], d[5]))
-                answer (programDump (d[4], d[5]));
-            break;
+            return size >= 7 && isProgramSlot (d[4], d[5]) ? programDump (d[4], d[5]) : Bytes();
 
-        case editBufferRequest:     answer (editBufferDump()); break;
-        case globalRequest:         answer (globalDump()); break;
+        case editBufferRequest:
+            return editBufferDump();
+
+        case globalRequest:
+            return globalDump();
 
         case programDumpCommand:
             if (size >= ProgramFormat::programDumpSize)
                 storeDump (d[4], d[5], d + ProgramFormat::programDumpDataOffset);
-            break;
+            return {};
 
         case editBufferDumpCommand:
             if (size >= ProgramFormat::editBufferMessageSize)
                 storeDump (-1, -1, d + ProgramFormat::editBufferDataOffset);
-            break;
+            return {};
 
         default:
-            break;
+            return {};
     }
 }
 
@@ -378,7 +381,7 @@ void InstrumentSimulator::storeDump (int b, int p, const juce::uint8* packed)
 //==============================================================================
 void InstrumentSimulator::answer (const Bytes& bytes)
 {
-    if (! silent)
+    if (! silent && ! bytes.empty())
         source->write (bytes.data(), (int) bytes.size());
 }
 

@@ -134,8 +134,8 @@ private:
     void handleController (int controller, int value);
     void applyNrpn (int number, int value);
     void selectProgram (int bank, int programNumber);
-    void handleSysEx (const juce::uint8* data, int size);
-    void handleInstrumentSysEx (const juce::uint8* data, int size);
+    std::vector<juce::uint8> handleSysEx (const juce::uint8* data, int size);
+    std::vector<juce::uint8> handleInstrumentSysEx (const juce::uint8* data, int size);
     void storeDump (int bank, int programNumber, const juce::uint8* packed);
     void record (const juce::MidiMessage&);
 
