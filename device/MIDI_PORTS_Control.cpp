@@ -126,7 +126,10 @@ void MIDI_PORTS_Control::openPort (bool isInput, int index)
 
     if (auto entry = outputEntries[index])
     {
-        // Take the entry out of the senders' hands before its port is replaced.
+        // The forwarding thread may be inside this entry's port: the port is
+        // replaced only while that thread is kept out.
+        const std::lock_guard<std::mutex> lock (forwardingMutex);
+
         if (outputForSending() == entry)
             setSendingOutput (nullptr);
 
@@ -167,6 +170,8 @@ void MIDI_PORTS_Control::closePort (bool isInput, int index)
 
     if (auto entry = outputEntries[index])
     {
+        const std::lock_guard<std::mutex> lock (forwardingMutex);
+
         if (outputForSending() == entry)
             setSendingOutput (nullptr);
 
