@@ -126,14 +126,8 @@ void MIDI_PORTS_Control::openPort (bool isInput, int index)
 
     if (auto entry = outputEntries[index])
     {
-        // The forwarding thread may be inside this entry's port: the port is
-        // replaced only while that thread is kept out.
         const std::lock_guard<std::mutex> lock (forwardingMutex);
-
-        if (outputForSending() == entry)
-            setSendingOutput (nullptr);
-
-        entry->output.reset();
+        closeOutputOf (entry);
         entry->output = service.openOutput (entry->identifier);
 
         if (entry->output != nullptr)
@@ -171,12 +165,18 @@ void MIDI_PORTS_Control::closePort (bool isInput, int index)
     if (auto entry = outputEntries[index])
     {
         const std::lock_guard<std::mutex> lock (forwardingMutex);
-
-        if (outputForSending() == entry)
-            setSendingOutput (nullptr);
-
-        entry->output.reset();
+        closeOutputOf (entry);
     }
+}
+
+void MIDI_PORTS_Control::closeOutputOf (MidiDeviceListEntry::Ptr entry)
+{
+    // Called with the forwarding thread kept out, which may otherwise be inside
+    // this entry's port.
+    if (outputForSending() == entry)
+        setSendingOutput (nullptr);
+
+    entry->output.reset();
 }
 
 //==============================================================================

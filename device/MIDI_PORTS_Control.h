@@ -97,6 +97,7 @@ private:
     const EntryList& entries (bool isInput) const { return isInput ? inputEntries : outputEntries; }
     MidiDeviceListEntry::Ptr outputForSending() const;
     void setSendingOutput (MidiDeviceListEntry::Ptr entry);
+    void closeOutputOf (MidiDeviceListEntry::Ptr entry);
     void retire (MidiDeviceListEntry::Ptr entry);
     void purgeRetired();
     void sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
