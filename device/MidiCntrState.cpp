@@ -53,6 +53,10 @@ MidiCntrState::MidiCntrState()
 
 MidiCntrState::~MidiCntrState()
 {
+    // The input port delivers on a thread of its own into the banks and the
+    // current program: it is closed before anything it writes to goes away.
+    ports->closePort (true, ports->getOpenIndex (true));
+
     saveSettings();
     BankStore::save (banks);
     banks.clear();
