@@ -19,15 +19,16 @@ run_gui() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
 # The JACK MIDI tests and benchmark need a running JACK server: start one with
 # the dummy back end (no sound hardware needed) unless one runs already, and
-# stop it again when the tests are done. A period of 512 frames keeps the
-# round trips of the bank transfers short while leaving a machine without
-# real-time scheduling room enough not to miss periods.
+# stop it again when the tests are done. Real-time scheduling where the machine
+# allows it (jackd carries on without it otherwise), and a period of 512 frames:
+# a server whose clients miss periods drops and repeats MIDI events, which on a
+# busy machine happens without real-time scheduling or with shorter periods.
 jack_running() { JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1; }
 jackd_pid=""
 stop_jack() { if [ -n "$jackd_pid" ]; then kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; fi; }
 trap stop_jack EXIT
 if command -v jackd >/dev/null && ! jack_running; then
-    jackd --no-realtime -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
+    jackd -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
     jackd_pid=$!
     for _ in $(seq 50); do jack_running && break; sleep 0.2; done
     jack_running || echo "The JACK server did not start (see build/jackd.log): the JACK tests will be skipped."
