@@ -239,19 +239,26 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
     }
 
     link->established = true;
-    waitForGraphChange();
+    waitForGraphChange (*link);
     return link;
 }
 
-void JackMidiClient::waitForGraphChange()
+void JackMidiClient::waitForGraphChange (const Link& link)
 {
-    // The server takes a new connection into its graph at the start of a
-    // period: a message written in the period under way would still go
-    // nowhere. Once two periods have begun the connection carries messages.
+    // The server takes a new connection into the graph its clients run at the
+    // start of a period, and later than that while a client is late: a
+    // message written before then would go nowhere. The graph that the
+    // library reports on is the one the clients run.
     const auto start = cyclesRun.load();
+    auto* own = link.toOurInput ? inputPort.load() : outputPort.load();
 
-    for (int waited = 0; waited < maxWaitForGraphMs && alive && cyclesRun.load() - start < 2; ++waited)
+    for (int waited = 0; waited < maxWaitForGraphMs && alive; ++waited)
+    {
+        if (cyclesRun.load() != start && jack.portConnectedTo (own, link.remotePort.toRawUTF8()))
+            return;
+
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
 }
 
 void JackMidiClient::release (const std::shared_ptr<Link>& link)

@@ -137,7 +137,7 @@ private:
     void checkLinks();
     bool connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect);
     bool forget (const std::shared_ptr<Link>& link);
-    void waitForGraphChange();
+    void waitForGraphChange (const Link& link);
 
     void deliverMessages();
     void deliver (const juce::uint8* data, int size, double timeSeconds);

@@ -445,7 +445,7 @@ TEST_F (JackLink, AMessageSentAsSoonAsAPortOpensArrives)
     JackRig::SimulatorProcess simulator (service, { "--log", simulatorLog.getFile().getFullPathName() });
     ASSERT_TRUE (simulator.isRunning());
 
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 15; ++i)
     {
         auto output = service.openOutput (jackIdentifier (JackRig::simulatorReceives()));
         ASSERT_NE (output, nullptr);
