@@ -31,7 +31,7 @@ public:
     virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) = 0;
 
     //==============================================================================
-    /** The service the plug-in uses: the system's ports followed by the simulator's. */
+    /** The service the plug-in uses: the system's ports, then a running JACK server's, then the simulator's. */
     static MidiDeviceService& getDefault();
 
     /** Tests replace the default (nullptr restores it). */
