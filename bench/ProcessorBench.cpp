@@ -3,6 +3,7 @@
 #include "device/InstrumentSimulator.h"
 #include "device/PortFile.h"
 #include "host/TonvexAudioProcessor.h"
+#include "tests/PlayingHead.h"
 #include "library/DataFolder.h"
 
 // processBlock as a host calls it: 512 samples at 48 kHz, transport playing,
@@ -14,20 +15,6 @@ namespace
 {
     constexpr int blockSize = 512;
     constexpr double sampleRate = 48000.0;
-
-    struct PlayingHead : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            return info;
-        }
-
-        double ppq = 0.0;
-    };
 
     struct EmptyProcessor : public juce::AudioProcessor
     {

@@ -571,41 +571,31 @@ juce::Array<juce::uint32> MidiCntrState::takeEvents()
     return taken;
 }
 
-void MidiCntrState::addCableListener (CableListener* l)
+template <typename Listener>
+void MidiCntrState::addTo (juce::Array<Listener*>& list, Listener* l)
 {
     const juce::ScopedLock sl (controllerLock);
-    cableListeners.addIfNotAlreadyThere (l);
+    list.addIfNotAlreadyThere (l);
 }
 
-void MidiCntrState::removeCableListener (CableListener* l)
+template <typename Listener>
+void MidiCntrState::removeFrom (juce::Array<Listener*>& list, Listener* l)
 {
     const juce::ScopedLock sl (controllerLock);
-    cableListeners.removeAllInstancesOf (l);
+    list.removeAllInstancesOf (l);
 }
 
-void MidiCntrState::addMidiCntrStateListener (MidiCntrStateListener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    midiCntrStateListeners.addIfNotAlreadyThere (l);
-}
+void MidiCntrState::addCableListener (CableListener* l)       { addTo (cableListeners, l); }
 
-void MidiCntrState::removeMidiCntrStateListener (MidiCntrStateListener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    midiCntrStateListeners.removeAllInstancesOf (l);
-}
+void MidiCntrState::removeCableListener (CableListener* l)    { removeFrom (cableListeners, l); }
 
-void MidiCntrState::addStateListener (stateListener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    stateListeners.addIfNotAlreadyThere (l);
-}
+void MidiCntrState::addMidiCntrStateListener (MidiCntrStateListener* l)       { addTo (midiCntrStateListeners, l); }
 
-void MidiCntrState::removeStateListener (stateListener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    stateListeners.removeAllInstancesOf (l);
-}
+void MidiCntrState::removeMidiCntrStateListener (MidiCntrStateListener* l)    { removeFrom (midiCntrStateListeners, l); }
+
+void MidiCntrState::addStateListener (stateListener* l)       { addTo (stateListeners, l); }
+
+void MidiCntrState::removeStateListener (stateListener* l)    { removeFrom (stateListeners, l); }
 
 void MidiCntrState::notifyChange (int index, int value, bool final)
 {

@@ -234,6 +234,8 @@ private:
     void saveBanks();
     void readLastProgramFile();
 
+    template <typename Listener> void addTo (juce::Array<Listener*>& list, Listener* l);
+    template <typename Listener> void removeFrom (juce::Array<Listener*>& list, Listener* l);
     void handleNrpnController (int controller, int value);
     void queueReceivedChange (int index, int value);
     void queueControllerValue (int hostIndex, int value);

@@ -3,6 +3,7 @@
 
 #include "DeviceRig.h"
 #include "host/TonvexAudioProcessor.h"
+#include "PlayingHead.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -33,19 +34,6 @@ namespace
         ~CountAllocations() { countingThisThread = false; }
     };
 
-    struct PlayingHead : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            return info;
-        }
-
-        double ppq = 0.0;
-    };
 }
 
 #if TONVEX_COUNTS_ALLOCATIONS
