@@ -51,7 +51,10 @@ namespace
 
         while (juce::Time::getMillisecondCounter() < end)
         {
-            if (controller.takeEvents().contains ((juce::uint32) ChangeEvents::transferEnd))
+            bool ended = false;
+            controller.editorEvents().drain ([&] (const DeviceEvent& e) { ended |= e == DeviceEvent::transferEnd(); });
+
+            if (ended)
                 return true;
 
             juce::Thread::sleep (1);
@@ -78,7 +81,7 @@ namespace
 
     void runReceptions (benchmark::State& state, MidiCntrState& controller)
     {
-        controller.takeEvents();
+        controller.editorEvents().take();
 
         for (auto _ : state)
         {

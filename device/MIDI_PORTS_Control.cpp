@@ -1,4 +1,5 @@
 #include "MIDI_PORTS_Control.h"
+#include "device/MidiProtocol.h"
 
 namespace
 {
@@ -233,117 +234,114 @@ void MIDI_PORTS_Control::forwardQueuedMessages()
     const std::lock_guard<std::mutex> lock (forwardingMutex);
     const auto entry = outputForSending();
 
-    queue.drain ([&] (const OutgoingMidiQueue::Message& m)
+    queue.drain ([&] (const juce::uint8* bytes, int size, double timeMs)
     {
         if (entry == nullptr || entry->output == nullptr)
             return;
 
         forwardBuffer.clear();
-        forwardBuffer.addEvent (m.bytes, m.size, 0);
-        entry->output->sendBlockOfMessages (forwardBuffer, m.timeMs, 1000.0);
+        forwardBuffer.addEvent (bytes, size, 0);
+        entry->output->sendBlockOfMessages (forwardBuffer, timeMs, 1000.0);
     });
 }
 
-void MIDI_PORTS_Control::queueMessage (const juce::uint8* bytes, int size, double timeMs)
+bool MIDI_PORTS_Control::queueMessage (const juce::uint8* bytes, int size, double timeMs)
 {
-    if (outputOpen)
-        queue.push (bytes, size, timeMs);
+    return outputOpen && queue.push (bytes, size, timeMs);
 }
 
-void MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
+bool MIDI_PORTS_Control::sendNow (const juce::MidiBuffer& buffer)
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
+    bool allQueued = true;
 
     for (const auto meta : buffer)
-        queueMessage (meta.data, meta.numBytes, now + meta.samplePosition);
+        allQueued &= queueMessage (meta.data, meta.numBytes, now + meta.samplePosition);
+
+    return allQueued;
 }
 
-void MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
+bool MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)
 {
     if (sampleRate <= 0.0)
-        return;
+        return false;
 
-    const double start = juce::Time::getMillisecondCounterHiRes() + delayMs;
+    const double start = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs);
+    bool allQueued = true;
 
     for (const auto meta : buffer)
-        queueMessage (meta.data, meta.numBytes, start + meta.samplePosition * 1000.0 / sampleRate);
+        allQueued &= queueMessage (meta.data, meta.numBytes, start + meta.samplePosition * 1000.0 / sampleRate);
+
+    return allQueued;
 }
 
-void MIDI_PORTS_Control::sendAt (const juce::MidiMessage& message, int position, int delayMs, double sampleRate)
+bool MIDI_PORTS_Control::sendAt (const juce::uint8* bytes, int size, int position, int delayMs, double sampleRate)
 {
     double time = juce::Time::getMillisecondCounterHiRes();
 
     if (position > 0 && sampleRate > 0.0)
-        time += delayMs + position * 1000.0 / sampleRate;
+        time += juce::jmax (0, delayMs) + position * 1000.0 / sampleRate;
 
-    queueMessage (message.getRawData(), message.getRawDataSize(), time);
+    return queueMessage (bytes, size, time);
 }
 
-void MIDI_PORTS_Control::sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes)
+bool MIDI_PORTS_Control::sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes)
 {
-    if (! outputOpen)
-        return;
-
     const juce::uint8 bytes[] = { status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
-    queueMessage (bytes, numBytes, juce::Time::getMillisecondCounterHiRes());
+    return queueMessage (bytes, numBytes, juce::Time::getMillisecondCounterHiRes());
 }
 
-void MIDI_PORTS_Control::sendProgramChange (int channel, int program)
+bool MIDI_PORTS_Control::sendProgramChange (int channel, int program)
 {
-    if ((unsigned) program > 127)
-        return;
-
-    sendShortMessage ((juce::uint8) (0xC0 | channelNibble (channel)), program, 0, 2);
+    return (unsigned) program <= 127
+        && sendShortMessage ((juce::uint8) (MidiProtocol::programChange | channelNibble (channel)), program, 0, 2);
 }
 
-void MIDI_PORTS_Control::sendChannelPressure (int channel, int value)
+bool MIDI_PORTS_Control::sendChannelPressure (int channel, int value)
 {
-    if ((unsigned) channel <= 16)
-        sendShortMessage ((juce::uint8) (0xD0 | channelNibble (channel)), value, 0, 2);
+    return (unsigned) channel <= 16
+        && sendShortMessage ((juce::uint8) (MidiProtocol::channelPressure | channelNibble (channel)), value, 0, 2);
 }
 
-void MIDI_PORTS_Control::sendPolyPressure (int channel, int note, int value)
+bool MIDI_PORTS_Control::sendPolyPressure (int channel, int note, int value)
 {
-    if ((unsigned) channel <= 16)
-        sendShortMessage ((juce::uint8) (0xA0 | channelNibble (channel)), note, value, 3);
+    return (unsigned) channel <= 16
+        && sendShortMessage ((juce::uint8) (MidiProtocol::polyPressure | channelNibble (channel)), note, value, 3);
 }
 
-void MIDI_PORTS_Control::sendPitchBend (int channel, int value)
+bool MIDI_PORTS_Control::sendPitchBend (int channel, int value)
 {
-    if ((unsigned) channel <= 16)
-        sendShortMessage ((juce::uint8) (0xE0 | channelNibble (channel)), value, value >> 7, 3);
+    return (unsigned) channel <= 16
+        && sendShortMessage ((juce::uint8) (MidiProtocol::pitchWheel | channelNibble (channel)), value, value >> 7, 3);
 }
 
-void MIDI_PORTS_Control::sendController (int channel, int controller, int value)
+bool MIDI_PORTS_Control::sendController (int channel, int controller, int value)
 {
-    if ((unsigned) channel <= 16)
-        sendShortMessage ((juce::uint8) (0xB0 | channelNibble (channel)), controller, value, 3);
+    return (unsigned) channel <= 16
+        && sendShortMessage ((juce::uint8) (MidiProtocol::controlChange | channelNibble (channel)), controller, value, 3);
 }
 
-void MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
+bool MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
 {
     if (! outputOpen || message.isEmpty())
-        return;
+        return false;
 
     const auto* bytes = static_cast<const juce::uint8*> (message.getData());
     const auto size = (int) message.getSize();
 
     if (size <= sysexPieceSize)
-    {
-        queueMessage (bytes, size, juce::Time::getMillisecondCounterHiRes());
-        return;
-    }
+        return queueMessage (bytes, size, juce::Time::getMillisecondCounterHiRes());
 
     // A long dump is written directly in pieces. Whatever timed messages were
     // still waiting (here or in the port) would otherwise interleave with it on
     // the wire, so they are dropped.
     const std::lock_guard<std::mutex> lock (forwardingMutex);
-    queue.drain ([] (const OutgoingMidiQueue::Message&) {});
+    queue.drain ([] (const juce::uint8*, int, double) {});
 
     auto entry = outputForSending();
 
     if (entry == nullptr || entry->output == nullptr)
-        return;
+        return false;
 
     auto& output = *entry->output;
     output.clearAllPendingMessages();
@@ -353,4 +351,5 @@ void MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
         output.sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
 
     output.startBackgroundThread();
+    return true;
 }

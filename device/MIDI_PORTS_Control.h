@@ -64,26 +64,37 @@ public:
     /** Hands every queued message to the port now, instead of at the next forwarding turn. */
     void flush() { forwardQueuedMessages(); }
 
-    /** Queues one message to go out at a millisecond-counter time (hi-res). */
-    void queueMessage (const juce::uint8* bytes, int size, double timeMs);
+    // Every send returns true when its messages were queued for the open output, and
+    // false when nothing was sent (output closed, value out of range) or a message
+    // was dropped because the queue had no room.
+
+    /** Queues one message of any size to go out at a millisecond-counter time (hi-res). */
+    bool queueMessage (const juce::uint8* bytes, int size, double timeMs);
 
     /** Queues every event of the buffer from now, one sample position per millisecond. */
-    void sendNow (const juce::MidiBuffer& buffer);
+    bool sendNow (const juce::MidiBuffer& buffer);
 
-    /** Queues the buffer from now plus delayMs; position s goes out s x 1000 / sampleRate ms later. */
-    void sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
+    /** Queues the buffer from now plus delayMs (0 or less: none); position s goes out
+        s x 1000 / sampleRate ms later. */
+    bool sendBlock (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
 
-    /** Queues one message at a sample position of a block (at once for position <= 0). */
-    void sendAt (const juce::MidiMessage& message, int position, int delayMs, double sampleRate);
+    /** Queues one message of a block at its sample position plus delayMs (0 or less: none);
+        at once for position <= 0. */
+    bool sendAt (const juce::uint8* bytes, int size, int position, int delayMs, double sampleRate);
 
-    void sendProgramChange (int channel, int program);
-    void sendChannelPressure (int channel, int value);
-    void sendPolyPressure (int channel, int note, int value);
-    void sendPitchBend (int channel, int value);
-    void sendController (int channel, int controller, int value);
+    /** Program change; programs above 127 send nothing. */
+    bool sendProgramChange (int channel, int program);
+    /** Channel pressure on channels 0..16. */
+    bool sendChannelPressure (int channel, int value);
+    /** Polyphonic key pressure on channels 0..16. */
+    bool sendPolyPressure (int channel, int note, int value);
+    /** Pitch bend (14 bits, LSB first) on channels 0..16. */
+    bool sendPitchBend (int channel, int value);
+    /** Controller on channels 0..16. */
+    bool sendController (int channel, int controller, int value);
 
     /** Sends a complete SysEx message; longer than 256 bytes it is written in 256-byte pieces. */
-    void sendSysEx (const juce::MemoryBlock& message);
+    bool sendSysEx (const juce::MemoryBlock& message);
 
     /** The status nibble of a 1-based channel, limited to 0..15. */
     static int channelNibble (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
@@ -100,7 +111,7 @@ private:
     void closeOutputOf (MidiDeviceListEntry::Ptr entry);
     void retire (MidiDeviceListEntry::Ptr entry);
     void purgeRetired();
-    void sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
+    bool sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
 
     MidiDeviceService& service;
     juce::MidiInputCallback& callback;

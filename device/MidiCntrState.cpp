@@ -5,29 +5,29 @@
 
 namespace
 {
-    // Editor events pile up while no editor drains them. Past this many the old
-    // ones say nothing a full refresh would not, so they are replaced by one.
-    constexpr int maxQueuedEvents = 1 << 16;
-
-    // Instrument messages older than this are dropped if the host has not taken them.
-    constexpr juce::uint32 toHostKeepMs = 500;
-
-    constexpr int firstControllerHostIndex = 624;
-    constexpr int firstKeyPressureHostIndex = 752;
-    constexpr int pitchBendHostIndex = 880;
-    constexpr int channelPressureHostIndex = 881;
+    // The latency slider's range: delays outside it (a damaged settings file) are limited to it.
+    constexpr int maxDelayMs = 1000;
 
     const char* const bankNames[] = { "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
                                       "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4" };
 
-    bool isNrpnController (int controller) noexcept
+    int rateIndexOf (int rate) noexcept
     {
-        return controller == 6 || controller == 32 || controller == 38 || controller == 98 || controller == 99;
+        switch (rate)
+        {
+            case 48000:  return 1;
+            case 88200:  return 2;
+            case 96000:  return 3;
+            case 176400: return 4;
+            case 192000: return 5;
+            default:     return 0;
+        }
     }
 }
 
 //==============================================================================
 MidiCntrState::MidiCntrState()
+    : nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
 {
     settings.sync (DataFolder::file (SettingsBlock::fileName), false);
     midiChannel = settings.channel();
@@ -40,12 +40,6 @@ MidiCntrState::MidiCntrState()
     programBank = std::make_unique<Bank_Program> ("Program Bank");
     programBank->loadFactoryBank (0);
     programBank->setCurrent (initProgram());
-
-    eventQueue.ensureStorageAllocated (maxQueuedEvents + 1);
-    spareEvents.ensureStorageAllocated (maxQueuedEvents + 1);
-    receivedChanges.ensureStorageAllocated (1024);
-    receivedControllerValues.ensureStorageAllocated (1024);
-    toHostBuffer.ensureSize (8192);
 
     openRememberedPorts();
     readLastProgramFile();
@@ -70,28 +64,28 @@ void MidiCntrState::openRememberedPorts()
     syncPortFile (0);
     ports->sysexBufferSizeOption = portFile.option;
 
-    if (const int k = findPortByName (true, portFile.settings[0]); k > 0)
+    for (const bool isInput : { true, false })
     {
-        ports->refreshPortList (true);
-        ports->openPort (true, k - 1);
-    }
-
-    if (const int k = findPortByName (false, portFile.settings[1]); k > 0)
-    {
-        ports->refreshPortList (false);
-        ports->openPort (false, k - 1);
+        if (const int k = findPortByName (isInput, portFile.settings[isInput ? 0 : 1]); k > 0)
+        {
+            ports->refreshPortList (isInput);
+            ports->openPort (isInput, k - 1);
+        }
     }
 
     clockOn = settings.get (SettingsBlock::clockByte) == 1;
-    thruHostToOut = settings.get (SettingsBlock::thruHostToOutByte) == 1;
     thruInToHost = settings.get (SettingsBlock::thruInToHostByte) == 1;
     // Host MIDI always goes through to the instrument, whatever was stored.
     thruHostToOut = true;
+    loadDelays();
+}
 
+void MidiCntrState::loadDelays()
+{
     const auto delays = settings.loadDelays();
 
     for (int i = 0; i < SettingsBlock::numDelays; ++i)
-        delayTable[(size_t) i] = delays[i];
+        delayTable[(size_t) i] = juce::jlimit (0, maxDelayMs, delays[i]);
 
     delayMode = 0;
 }
@@ -107,7 +101,7 @@ void MidiCntrState::readLastProgramFile()
 
         programBank->storeSlot (presetIndex, program);
         programBank->setCurrent (program);
-        postEvent (ChangeEvents::refresh);
+        postEvent (DeviceEvent::refresh());
     }
 }
 
@@ -181,10 +175,10 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     const auto* raw = message.getRawData();
     const int size = message.getRawDataSize();
 
-    if (size <= 0 || raw[0] == 0xF8)
+    if (size <= 0 || raw[0] == MidiProtocol::timingClock)
         return;
 
-    if (raw[0] == 0xF0)
+    if (raw[0] == MidiProtocol::sysexStart)
     {
         sysexBuffer.replaceAll (raw, (size_t) size);
         flushSysexBuffer();
@@ -196,45 +190,88 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     if (message.isController())
     {
         const int number = message.getControllerNumber();
-        const int value = message.getControllerValue();
+        handleController (number, message.getControllerValue());
 
-        if (isNrpnController (number))
-        {
-            handleNrpnController (number, value);
+        if (MidiProtocol::isNrpnOrBankController (number))
             return;
-        }
-
-        if (number == 1)
-            postEvent (ChangeEvents::controller (channel, 1, value));
-
-        queueControllerValue (firstControllerHostIndex + number, value);
     }
     else if (message.isProgramChange())
     {
-        const int program = message.getProgramChangeNumber();
-
-        if (program != currentProgram && program < numSlots)
-        {
-            currentProgram = program;
-            selectProgram (currentBank * numSlots + program, false, true);
-        }
+        handleProgramChange (message.getProgramChangeNumber());
     }
     else if (message.isAftertouch())
     {
-        queueControllerValue (firstKeyPressureHostIndex + message.getNoteNumber(), message.getAfterTouchValue());
+        postHostValue (MidiProtocol::HostIndex::firstKeyPressure + message.getNoteNumber(), message.getAfterTouchValue());
     }
     else if (message.isChannelPressure())
     {
-        queueControllerValue (channelPressureHostIndex, message.getChannelPressureValue());
+        postHostValue (MidiProtocol::HostIndex::channelPressure, message.getChannelPressureValue());
     }
     else if (message.isPitchWheel())
     {
         const int bend = message.getPitchWheelValue();
-        postEvent (ChangeEvents::pitchBend (channel, bend));
-        queueControllerValue (pitchBendHostIndex, bend);
+        postEvent (DeviceEvent::pitchBend (channel, bend));
+        postHostValue (MidiProtocol::HostIndex::pitchBend, bend);
     }
 
-    forwardToHost (message);
+    router.addFromInstrument (message, juce::Time::getMillisecondCounter());
+}
+
+void MidiCntrState::handleController (int number, int value)
+{
+    if (number == MidiProtocol::bankSelect)
+    {
+        // Only a bank that exists is taken; it applies with the next program change.
+        if (value < numBanks)
+            receivedBank = value;
+
+        return;
+    }
+
+    if (MidiProtocol::isNrpnOrBankController (number))
+    {
+        if (const auto change = nrpnIn.feed (number, value); change.isComplete())
+            applyReceivedParameter (change.number, change.value);
+
+        return;
+    }
+
+    if (number == MidiProtocol::modWheel)
+        postEvent (DeviceEvent::controllerChange (midiChannel, number, value));
+
+    postHostValue (MidiProtocol::HostIndex::firstController + number, value);
+}
+
+void MidiCntrState::handleProgramChange (int program)
+{
+    if (program >= numSlots)
+        return;
+
+    // The whole slot decides: a bank select that keeps the program number still selects.
+    const int bank = receivedBank >= 0 ? receivedBank : currentBank.load();
+    receivedBank = -1;
+    const int slot = bank * numSlots + program;
+
+    if (slot != currentBank * numSlots + currentProgram)
+        selectProgram (slot, true, true);
+}
+
+void MidiCntrState::applyReceivedParameter (int number, int value)
+{
+    const int index = table.parameterOfNrpn (number);
+
+    // Numbers that map to no parameter (index 0 for a number other than 0) are dropped.
+    if ((index == 0 && number != 0) || ! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
+        return;
+
+    setValue (index, value);
+    postEvent (DeviceEvent::parameterChange (index, value));
+    toHost.post (DeviceEvent::parameterChange (index, value));
+}
+
+void MidiCntrState::postHostValue (int hostIndex, int value)
+{
+    toHost.post (DeviceEvent::hostValue (hostIndex, value));
 }
 
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
@@ -252,7 +289,7 @@ void MidiCntrState::flushSysexBuffer()
     const auto size = sysexBuffer.getSize();
     const auto* bytes = static_cast<const juce::uint8*> (sysexBuffer.getData());
 
-    if (size > 0 && bytes[0] == 0xF0 && bytes[size - 1] == 0xF7)
+    if (size > 0 && bytes[0] == MidiProtocol::sysexStart && bytes[size - 1] == MidiProtocol::sysexEnd)
     {
         const auto message = sysexBuffer;
         sysexBuffer.reset();
@@ -260,371 +297,114 @@ void MidiCntrState::flushSysexBuffer()
     }
 }
 
-void MidiCntrState::forwardToHost (const juce::MidiMessage& message)
-{
-    addToHostBuffer (message, juce::Time::getMillisecondCounter());
-}
-
-void MidiCntrState::addToHostBuffer (const juce::MidiMessage& message, juce::uint32 now)
-{
-    const juce::ScopedLock sl (controllerLock);
-
-    toHostBuffer.addEvent (message, (int) now);
-
-    // Drop what the host has not taken for too long (a host that stopped
-    // processing must not make the buffer grow).
-    const auto oldest = (int) (now - toHostKeepMs);
-
-    if (toHostBuffer.getFirstEventTime() < oldest)
-    {
-        juce::MidiBuffer kept;
-        kept.ensureSize ((size_t) toHostBuffer.data.size());
-
-        for (const auto meta : toHostBuffer)
-            if (meta.samplePosition >= oldest)
-                kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-
-        toHostBuffer.swapWith (kept);
-    }
-}
-
-void MidiCntrState::handleNrpnController (int controller, int value)
-{
-    switch (controller)
-    {
-        case 99: nrpnSelectMsb = value; break;
-        case 98: nrpnSelectLsb = value; break;
-        case 6:  nrpnValueMsb = value; break;
-
-        case 32:
-            // Only a bank that exists is taken; it applies with the next program change.
-            if (value < numBanks)
-                currentBank = value;
-            break;
-
-        case 38:
-        {
-            nrpnValueLsb = value;
-            const int number = nrpnSelectMsb * 128 + nrpnSelectLsb;
-            const int index = table.parameterOfNrpn (number);
-
-            if (index != 0 || number == 0)
-                queueReceivedChange (index, nrpnValueMsb * 128 + nrpnValueLsb);
-            break;
-        }
-
-        default: break;
-    }
-}
-
-void MidiCntrState::queueReceivedChange (int index, int value)
-{
-    {
-        const juce::SpinLock::ScopedLockType sl (changesLock);
-        receivedChanges.add (((juce::uint32) index << 16) + (juce::uint32) value);
-    }
-
-    sendChangeMessage();
-}
-
-void MidiCntrState::queueControllerValue (int hostIndex, int value)
-{
-    {
-        const juce::SpinLock::ScopedLockType sl (changesLock);
-        receivedControllerValues.add (((juce::uint32) hostIndex << 16) + (juce::uint32) value);
-    }
-
-    sendChangeMessage();
-}
-
-juce::Array<juce::uint32> MidiCntrState::takeReceivedChanges()
-{
-    juce::Array<juce::uint32> taken;
-    taken.ensureStorageAllocated (1024);
-    const juce::SpinLock::ScopedLockType sl (changesLock);
-    taken.swapWith (receivedChanges);
-    return taken;
-}
-
-juce::Array<juce::uint32> MidiCntrState::takeDeferredNotifications()
-{
-    juce::Array<juce::uint32> taken;
-    const juce::SpinLock::ScopedLockType sl (changesLock);
-    taken.swapWith (deferredNotifications);
-    return taken;
-}
-
-void MidiCntrState::clearToHostBuffer()
-{
-    const juce::ScopedLock sl (controllerLock);
-    toHostBuffer.clear();
-}
-
-juce::Array<juce::uint32> MidiCntrState::takeReceivedControllerValues()
-{
-    juce::Array<juce::uint32> taken;
-    taken.ensureStorageAllocated (1024);
-    const juce::SpinLock::ScopedLockType sl (changesLock);
-    taken.swapWith (receivedControllerValues);
-    return taken;
-}
-
 //==============================================================================
 void MidiCntrState::handleSysEx (const juce::MemoryBlock& message)
 {
-    const auto* bytes = static_cast<const juce::uint8*> (message.getData());
-    const int n = (int) message.getSize();
+    using Kind = SysExMessages::Parsed::Kind;
+    const auto parsed = SysExMessages::parse (static_cast<const juce::uint8*> (message.getData()),
+                                              (int) message.getSize(), numBanks, numSlots);
 
-    if (n > 3 && bytes[1] == 0x7E && bytes[3] == 0x06)
-        return; // identity reply: the instrument is there, nothing to store
-
-    if (n < 3 || (bytes[2] != 0x2A && bytes[2] != 0x2B))
-        return;
-
-    const int command = n > 3 ? bytes[3] : 0;
-
-    if (command == 0x02)
-        handleProgramDump (bytes, n, true);
-    else if (command == 0x03)
-        handleProgramDump (bytes, n, false);
-    else if (command == 0x0F)
-        handleGlobalDump (bytes, n);
+    switch (parsed.kind)
+    {
+        case Kind::programDump:    handleProgramDump (parsed); break;
+        case Kind::editBufferDump: handleEditBufferDump (parsed); break;
+        case Kind::globalDump:     handleGlobalDump (parsed); break;
+        case Kind::identityReply:  // the instrument is there; nothing to store
+        case Kind::other:          break;
+    }
 }
 
-void MidiCntrState::handleProgramDump (const juce::uint8* bytes, int size, bool withLocation)
+void MidiCntrState::handleEditBufferDump (const SysExMessages::Parsed& dump)
 {
-    using namespace ProgramFormat;
+    programBank->setCurrent (unpackProgram (dump.data));
+    postEvent (DeviceEvent::refresh());
+}
 
-    if (! withLocation)
+void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
+{
+    const auto record = unpackProgram (dump.data);
+    const auto step = reception.received (dump.bank, dump.program);
+    banks.getUnchecked (dump.bank)->storeSlot (dump.program, record);
+
+    if (step.progress)
+        postEvent (DeviceEvent::transferProgress (dump.bank, dump.program));
+
+    if (step.nextBank >= 0)
+        sendRequest (programDumpRequest, step.nextBank, step.nextProgram);
+
+    if (step.finished)
     {
-        if (size < editBufferMessageSize)
-            return;
-
-        programBank->setCurrent (unpackProgram (bytes + editBufferDataOffset));
-        postEvent (ChangeEvents::refresh);
-        return;
+        postEvent (DeviceEvent::bankChanged());
+        postEvent (DeviceEvent::transferEnd());
     }
 
-    if (size < programDumpSize)
-        return;
-
-    const int bank = bytes[4], program = bytes[5];
-
-    // A dump that names a bank or slot the instrument does not have is not stored anywhere.
-    if (bank >= numBanks || program >= numSlots)
-        return;
-
-    const auto record = unpackProgram (bytes + programDumpDataOffset);
-
-    if (receivingBanks)
+    if (step.store)
     {
-        banks.getUnchecked (bank)->storeSlot (program, record);
-
-        if (transferInProgress)
-            continueBankReception (bank, program);
+        if (! step.progress)
+            postEvent (DeviceEvent::bankChanged());
 
         return;
     }
 
-    currentBank = bank;
-    currentProgram = program;
-    banks.getUnchecked (bank)->storeSlot (program, record);
-    postEvent (ChangeEvents::bankChanged);
+    // A single dump: the instrument's current program.
+    currentBank = dump.bank;
+    currentProgram = dump.program;
+    postEvent (DeviceEvent::bankChanged());
     programBank->setCurrent (record);
-    postEvent (ChangeEvents::refresh);
+    postEvent (DeviceEvent::refresh());
 }
 
-void MidiCntrState::continueBankReception (int bank, int program)
+void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
 {
-    postEvent (ChangeEvents::transferProgress (bank, program));
-
-    if (program < numSlots - 1)
-    {
-        sendRequest (programDumpRequest, bank, program + 1);
-        return;
-    }
-
-    const int operation = transferOperation;
-    const bool finished = (operation == allUserBanks && bank == 3)
-                       || (operation == allFactoryBanks && bank == 7)
-                       || (operation != allUserBanks && operation != allFactoryBanks)
-                       || bank + 1 >= numBanks;
-
-    if (finished)
-    {
-        postEvent (ChangeEvents::bankChanged);
-        postEvent (ChangeEvents::transferEnd);
-    }
-    else
-    {
-        sendRequest (programDumpRequest, bank + 1, 0);
-    }
-}
-
-void MidiCntrState::handleGlobalDump (const juce::uint8* bytes, int size)
-{
-    // Data bytes run from offset 4 to the byte before the closing F7.
-    const int count = juce::jmin (numGlobalBytes, size - 5);
+    const int count = juce::jmin (numGlobalBytes, dump.dataSize);
 
     for (int i = 0; i < count; ++i)
-        globalData[(size_t) i] = bytes[4 + i];
+        globalData[(size_t) i] = dump.data[i];
 
     globalsArrived = true;
-    postEvent (ChangeEvents::online);
+    postEvent (DeviceEvent::online());
 }
 
 void MidiCntrState::startBankReception (int operation, int bank)
 {
-    transferOperation = operation;
-    receivingBanks = true;
-    transferInProgress = true;
-    sendRequest (programDumpRequest, juce::jlimit (0, numBanks - 1, bank), 0);
+    bank = juce::jlimit (0, numBanks - 1, bank);
+    reception.start (operation, bank, numBanks);
+    sendRequest (programDumpRequest, bank, 0);
 }
 
 void MidiCntrState::endBankReception()
 {
-    transferInProgress = false;
-    receivingBanks = false;
-    transferOperation = -1;
+    reception.cancel();
 }
 
 //==============================================================================
 void MidiCntrState::requestGlobals()
 {
     globalsArrived = false;
-    postEvent (ChangeEvents::offline);
+    postEvent (DeviceEvent::offline());
     sendRequest (globalRequest, 0, 0);
 }
 
-void MidiCntrState::sendRequest (int kind, int bank, int program)
+bool MidiCntrState::sendRequest (int kind, int bank, int program)
 {
-    juce::MemoryBlock message;
-
     switch (kind)
     {
-        case programDumpRequest:
-        {
-            const juce::uint8 bytes[] = { 0xF0, 0x01, 0x2B, 0x05, (juce::uint8) (bank & 0x7F), (juce::uint8) (program & 0x7F), 0xF7 };
-            message.append (bytes, sizeof (bytes));
-            break;
-        }
-
-        case editBufferRequest:
-        case globalRequest:
-        {
-            const juce::uint8 bytes[] = { 0xF0, 0x01, 0x2B, (juce::uint8) (kind == editBufferRequest ? 0x06 : 0x0E), 0xF7 };
-            message.append (bytes, sizeof (bytes));
-            break;
-        }
-
-        default:
-            return;
+        case programDumpRequest: return ports->sendSysEx (SysExMessages::programRequest (bank, program));
+        case editBufferRequest:  return ports->sendSysEx (SysExMessages::editBufferRequestMessage());
+        case globalRequest:      return ports->sendSysEx (SysExMessages::globalRequestMessage());
+        default:                 return false;
     }
-
-    ports->sendSysEx (message);
 }
 
 //==============================================================================
-void MidiCntrState::postEvent (juce::uint32 code)
-{
-    {
-        const juce::SpinLock::ScopedLockType sl (eventLock);
-
-        if (eventQueue.size() >= maxQueuedEvents)
-            eventQueue.clearQuick(), eventQueue.add (ChangeEvents::refresh);
-
-        eventQueue.add (code);
-    }
-
-    const juce::ScopedLock sl (controllerLock);
-
-    for (int i = midiCntrStateListeners.size(); --i >= 0;)
-        midiCntrStateListeners.getUnchecked (i)->midiCntrStateChanged (this);
-}
-
-void MidiCntrState::postStateEvent (juce::uint32 code)
-{
-    {
-        const juce::SpinLock::ScopedLockType sl (eventLock);
-        eventQueue.add (code);
-    }
-
-    const juce::ScopedLock sl (controllerLock);
-
-    for (int i = stateListeners.size(); --i >= 0;)
-        stateListeners.getUnchecked (i)->stateQueued();
-}
-
-juce::Array<juce::uint32> MidiCntrState::takeEvents()
-{
-    // The queue swaps with a spare of the same reserved size, so posting (from
-    // the audio thread too) never has to grow it.
-    const juce::ScopedLock taking (takeEventsLock);
-
-    {
-        const juce::SpinLock::ScopedLockType sl (eventLock);
-        eventQueue.swapWith (spareEvents);
-    }
-
-    juce::Array<juce::uint32> taken (spareEvents);
-    spareEvents.clearQuick();
-    return taken;
-}
-
-template <typename Listener>
-void MidiCntrState::addTo (juce::Array<Listener*>& list, Listener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    list.addIfNotAlreadyThere (l);
-}
-
-template <typename Listener>
-void MidiCntrState::removeFrom (juce::Array<Listener*>& list, Listener* l)
-{
-    const juce::ScopedLock sl (controllerLock);
-    list.removeAllInstancesOf (l);
-}
-
-void MidiCntrState::addCableListener (CableListener* l)       { addTo (cableListeners, l); }
-
-void MidiCntrState::removeCableListener (CableListener* l)    { removeFrom (cableListeners, l); }
-
-void MidiCntrState::addMidiCntrStateListener (MidiCntrStateListener* l)       { addTo (midiCntrStateListeners, l); }
-
-void MidiCntrState::removeMidiCntrStateListener (MidiCntrStateListener* l)    { removeFrom (midiCntrStateListeners, l); }
-
-void MidiCntrState::addStateListener (stateListener* l)       { addTo (stateListeners, l); }
-
-void MidiCntrState::removeStateListener (stateListener* l)    { removeFrom (stateListeners, l); }
-
 void MidiCntrState::notifyChange (int index, int value, bool final)
 {
-    // Hosts expect parameter reports and gestures on the message thread.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        jassert (final);
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
 
-        {
-            const juce::SpinLock::ScopedLockType sl (changesLock);
-            deferredNotifications.add (((juce::uint32) index << 16) + (juce::uint32) value);
-        }
-
-        sendChangeMessage();
-        return;
-    }
-
-    juce::Array<CableListener*> listeners;
-
-    {
-        const juce::ScopedLock sl (controllerLock);
-        listeners = cableListeners;
-    }
-
-    for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->cableValueChanged (index, value, final, true, true);
+    if (onEdit != nullptr)
+        onEdit (index, value, final);
 }
 
-//==============================================================================
 void MidiCntrState::setValue (int index, int value)
 {
     if (juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
@@ -643,11 +423,11 @@ void MidiCntrState::setValue (int index, int value)
             }
             break;
 
-        case ParameterTable::slider1Index:       slider1 = value; break;
-        case ParameterTable::slider2Index:       slider2 = value; break;
+        case ParameterTable::slider1Index:        slider1 = value; break;
+        case ParameterTable::slider2Index:        slider2 = value; break;
         case ParameterTable::sliderPressureIndex: sliderPress = value; break;
-        case ParameterTable::sliderLatch1Index:  latch1 = value; break;
-        case ParameterTable::sliderLatch2Index:  latch2 = value; break;
+        case ParameterTable::sliderLatch1Index:   latch1 = value; break;
+        case ParameterTable::sliderLatch2Index:   latch2 = value; break;
         default: break;
     }
 }
@@ -681,49 +461,31 @@ int MidiCntrState::currentDelay() const noexcept
 
 void MidiCntrState::setParameterFromHost (int index, int value)
 {
+    setValue (index, value);
+
     if (juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
     {
-        setValue (index, value);
-        sendParameterNrpn (index, value, currentDelay(), sampleRate);
-        postEvent (ChangeEvents::parameterChange (index, value));
+        sendParameterNrpn (index, value, currentDelay());
+        postEvent (DeviceEvent::parameterChange (index, value));
         return;
     }
 
     switch (index)
     {
         case ParameterTable::programNumberIndex:
-            setValue (index, value);
             selectProgram (currentBank * numSlots + currentProgram, true, false);
             break;
 
         case ParameterTable::slider1Index:
-            slider1 = value; slider1Sent = value;
-            postEvent (ChangeEvents::sliders);
-            sendController (14, value);
-            break;
-
         case ParameterTable::slider2Index:
-            slider2 = value; slider2Sent = value;
-            postEvent (ChangeEvents::sliders);
-            sendController (15, value);
-            break;
-
         case ParameterTable::sliderPressureIndex:
-            sliderPress = value; sliderPressSent = value;
-            postEvent (ChangeEvents::sliders);
-            sendController (17, value);
+            postEvent (DeviceEvent::sliders());
+            sendController (index == ParameterTable::slider1Index ? MidiProtocol::slider1
+                            : index == ParameterTable::slider2Index ? MidiProtocol::slider2 : MidiProtocol::sliderPressure, value);
             break;
 
-        case ParameterTable::sliderLatch1Index:
-            latch1 = value;
-            postEvent (ChangeEvents::latch1);
-            break;
-
-        case ParameterTable::sliderLatch2Index:
-            latch2 = value;
-            postEvent (ChangeEvents::latch2);
-            break;
-
+        case ParameterTable::sliderLatch1Index: postEvent (DeviceEvent::latch (1)); break;
+        case ParameterTable::sliderLatch2Index: postEvent (DeviceEvent::latch (2)); break;
         default: break;
     }
 }
@@ -738,14 +500,17 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
 
     const int bank = currentBank, program = currentProgram;
     programBank->setCurrent (banks.getUnchecked (bank)->slotRecord (program));
-    postEvent (ChangeEvents::refresh);
+    postEvent (DeviceEvent::refresh());
 
     if (notifyHost)
-        notifyChange (ParameterTable::programNumberIndex, bank * numSlots + program, true);
+    {
+        postEvent (DeviceEvent::parameterChange (ParameterTable::programNumberIndex, bank * numSlots + program));
+        toHost.post (DeviceEvent::parameterChange (ParameterTable::programNumberIndex, bank * numSlots + program));
+    }
 
     if (send)
     {
-        sendController (32, bank);
+        sendController (MidiProtocol::bankSelect, bank);
         ports->sendProgramChange (midiChannel, program);
     }
 }
@@ -756,7 +521,7 @@ void MidiCntrState::loadPreset()
         presetIndex = 0;
 
     programBank->setCurrent (programBank->slotRecord (presetIndex));
-    postEvent (ChangeEvents::refresh);
+    postEvent (DeviceEvent::refresh());
 }
 
 void MidiCntrState::storeProgram (bool toBank, int bank, int program, const ProgramRecord& record)
@@ -767,108 +532,57 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
             return;
 
         banks.getUnchecked (bank)->storeSlot (program, record);
-        postEvent (ChangeEvents::bankChanged);
+        postEvent (DeviceEvent::bankChanged());
     }
     else
     {
         programBank->setCurrent (record);
     }
 
-    postEvent (ChangeEvents::refresh);
+    postEvent (DeviceEvent::refresh());
 }
 
 //==============================================================================
-void MidiCntrState::sendParameterNrpn (int index, int value, int delayMs, double)
+bool MidiCntrState::sendParameterNrpn (int index, int value, int delayMs)
 {
     if (! ports->isOpen (false))
-        return;
+        return false;
 
     const int number = juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) ? table.nrpnOf (index) : 0;
-    const int valueMsb = value / 128, valueLsb = value - valueMsb * 128;
-    const auto status = (juce::uint8) (0xB0 | channelNibble());
-    const double time = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs);
-
-    auto send = [&] (int controller, int data)
-    {
-        const juce::uint8 bytes[] = { status, (juce::uint8) controller, (juce::uint8) (data & 0x7F) };
-        ports->queueMessage (bytes, 3, time);
-    };
-
-    // Host automation (audio thread) and editor edits (message thread) must
-    // not interleave their selections and data bytes.
-    const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
-
-    if (index != lastNrpnParameter)
-    {
-        send (0x63, number >> 7);
-        send (0x62, number);
-        send (0x06, valueMsb);
-        send (0x26, valueLsb);
-        lastNrpnParameter = index;
-        lastNrpnMsb = valueMsb;
-    }
-    else if (valueMsb != lastNrpnMsb)
-    {
-        send (0x06, valueMsb);
-        send (0x26, valueLsb);
-        lastNrpnMsb = valueMsb;
-    }
-    else if (valueLsb != lastNrpnLsb)
-    {
-        send (0x26, valueLsb);
-    }
-    else
-    {
-        return;
-    }
-
-    lastNrpnLsb = valueLsb;
+    const double due = juce::Time::getMillisecondCounterHiRes() + juce::jmax (0, delayMs);
+    return nrpnOut.sendParameter (index, number, value, channelNibble(), due);
 }
 
-void MidiCntrState::sendNrpn (int number, int value)
+bool MidiCntrState::sendNrpn (int number, int value)
 {
     if (! ports->isOpen (false))
-        return;
+        return false;
 
-    const auto status = (juce::uint8) (0xB0 | channelNibble());
-    const double time = juce::Time::getMillisecondCounterHiRes();
-    const int pairs[4][2] = { { 0x63, number / 128 }, { 0x62, number % 128 }, { 0x06, value / 128 }, { 0x26, value % 128 } };
-
-    const juce::SpinLock::ScopedLockType sl (nrpnSendLock);
-
-    for (const auto& pair : pairs)
-    {
-        const juce::uint8 bytes[] = { status, (juce::uint8) pair[0], (juce::uint8) (pair[1] & 0x7F) };
-        ports->queueMessage (bytes, 3, time);
-    }
-
-    // The instrument now has another number selected: the next parameter send
-    // must select its own again.
-    lastNrpnParameter = -1;
+    return nrpnOut.sendNumber (number, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
 }
 
-void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
+bool MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
     if ((unsigned) note > 127 || (unsigned) channel > 16)
-        return;
+        return false;
 
-    const juce::uint8 bytes[] = { (juce::uint8) (0x90 | MIDI_PORTS_Control::channelNibble (channel)),
+    const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOn | MIDI_PORTS_Control::channelNibble (channel)),
                                   (juce::uint8) note, (juce::uint8) juce::jmin (127, velocity & 0xFF) };
-    ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
-void MidiCntrState::sendNoteOff (int channel, int note)
+bool MidiCntrState::sendNoteOff (int channel, int note)
 {
     if ((unsigned) note > 127 || (unsigned) channel > 16)
-        return;
+        return false;
 
-    const juce::uint8 bytes[] = { (juce::uint8) (0x80 | MIDI_PORTS_Control::channelNibble (channel)), (juce::uint8) note, 0 };
-    ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOff | MIDI_PORTS_Control::channelNibble (channel)), (juce::uint8) note, 0 };
+    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
-void MidiCntrState::sendController (int controller, int value)
+bool MidiCntrState::sendController (int controller, int value)
 {
-    ports->sendController (midiChannel, controller, value);
+    return ports->sendController (midiChannel, controller, value);
 }
 
 //==============================================================================
@@ -907,11 +621,15 @@ void MidiCntrState::setClockOn (bool on)
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)
 {
     delayMode = mode;
+    juce::Array<int> limited;
 
     for (int i = 0; i < SettingsBlock::numDelays; ++i)
-        delayTable[(size_t) i] = delays[i];
+    {
+        limited.add (juce::jlimit (0, maxDelayMs, delays[i]));
+        delayTable[(size_t) i] = limited.getLast();
+    }
 
-    settings.storeDelays (mode, delays);
+    settings.storeDelays (mode, limited);
 }
 
 juce::Array<int> MidiCntrState::getDelays() const
@@ -926,28 +644,11 @@ juce::Array<int> MidiCntrState::getDelays() const
 
 void MidiCntrState::setSampleRate (int rate)
 {
-    sampleRate = (double) rate;
-
-    switch (rate)
-    {
-        case 48000:  rateIndex = 1; break;
-        case 88200:  rateIndex = 2; break;
-        case 96000:  rateIndex = 3; break;
-        case 176400: rateIndex = 4; break;
-        case 192000: rateIndex = 5; break;
-        default:     rateIndex = 0; break;
-    }
+    sampleRate = rate;
+    rateIndex = rateIndexOf (rate);
 }
 
 //==============================================================================
-bool MidiCntrState::passesHostThru (const juce::MidiMessage& message)
-{
-    if (message.isProgramChange())
-        return false;
-
-    return ! (message.isController() && isNrpnController (message.getControllerNumber()));
-}
-
 void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
 {
     const int channel = message.getChannel();
@@ -957,18 +658,15 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
         const int number = message.getControllerNumber();
         const int value = message.getControllerValue();
 
-        if (number == 32)
+        if (number == MidiProtocol::bankSelect)
         {
             // Bank selects beyond the eighth bank address nothing that exists.
             if (value != currentBank && value < numBanks)
-            {
-                currentBank = value;
                 selectProgram (value * numSlots + currentProgram, true, false);
-            }
         }
-        else if (number != 0)
+        else if (number != MidiProtocol::bankSelectMsb)
         {
-            postEvent (ChangeEvents::controller (channel, number, value));
+            postEvent (DeviceEvent::controllerChange (channel, number, value));
         }
     }
     else if (message.isProgramChange())
@@ -976,56 +674,36 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
         const int program = message.getProgramChangeNumber();
 
         if (program != currentProgram && program < numSlots)
-        {
-            currentProgram = program;
             selectProgram (currentBank * numSlots + program, true, false);
-        }
     }
     else if (message.isNoteOn())
     {
-        postEvent (ChangeEvents::noteOn (channel, message.getNoteNumber(), message.getVelocity()));
+        postEvent (DeviceEvent::noteOn (channel, message.getNoteNumber(), message.getVelocity()));
     }
     else if (message.isNoteOff())
     {
-        postEvent (ChangeEvents::noteOff (channel, message.getNoteNumber()));
+        postEvent (DeviceEvent::noteOff (channel, message.getNoteNumber()));
     }
     else if (message.isPitchWheel())
     {
-        postEvent (ChangeEvents::pitchBend (channel, message.getPitchWheelValue()));
+        postEvent (DeviceEvent::pitchBend (channel, message.getPitchWheelValue()));
     }
 }
 
 void MidiCntrState::routeBlock (juce::MidiBuffer& hostMidi, int numSamples, int rate)
 {
     const int delay = currentDelay();
-    const juce::ScopedLock sl (controllerLock);
 
     for (const auto meta : hostMidi)
     {
-        const auto message = meta.getMessage();
+        if (thruHostToOut && HostMidiRouter::passesThru (meta.data, meta.numBytes))
+            ports->sendAt (meta.data, meta.numBytes, meta.samplePosition, delay, rate);
 
-        if (thruHostToOut && passesHostThru (message))
-            ports->sendAt (message, meta.samplePosition, delay, rate);
-
-        absorbHostEvent (message);
+        // Only short messages mean anything to the controller; a SysEx is not copied here.
+        if (meta.numBytes <= 3)
+            absorbHostEvent (meta.getMessage());
     }
 
     hostMidi.clear();
-
-    if (toHostBuffer.isEmpty())
-        return;
-
-    // Spread what the instrument played over the block in the order and at the
-    // relative times it arrived.
-    const auto first = toHostBuffer.getFirstEventTime();
-    const auto last = toHostBuffer.getLastEventTime();
-    const double samplesPerMs = (double) numSamples / (double) (last - first + 1);
-
-    for (const auto meta : toHostBuffer)
-    {
-        const auto position = (int) std::nearbyint (samplesPerMs * (meta.samplePosition - first));
-        hostMidi.addEvent (meta.data, meta.numBytes, juce::jlimit (0, juce::jmax (0, numSamples - 1), position));
-    }
-
-    toHostBuffer.clear();
+    router.takeIntoBlock (hostMidi, numSamples);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_events/juce_events.h>
+#include <functional>
 
-#include "device/CableListener.h"
-#include "device/ChangeEvents.h"
+#include "device/BankReception.h"
+#include "device/DeviceEventQueue.h"
+#include "device/HostMidiRouter.h"
 #include "device/MIDI_PORTS_Control.h"
-#include "device/MidiCntrStateListener.h"
+#include "device/MidiProtocol.h"
+#include "device/NrpnAssembler.h"
+#include "device/NrpnSender.h"
 #include "device/PortFile.h"
+#include "device/SysExMessages.h"
 #include "device/SettingsBlock.h"
-#include "device/stateListener.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"
@@ -22,27 +25,34 @@
     "Program Bank"), the eight banks, the instrument's global data, the MIDI
     options and the ports. It receives everything the instrument sends (it is
     the input port's callback), sends everything that goes to the instrument,
-    and tells the processor and the editor about changes through listener lists
-    and two queues that the message thread takes whole.
+    and tells the processor and the editor about changes through one event
+    queue each, which their own threads drain.
+
+    The jobs are delegated: SysExMessages builds and recognises the SysEx,
+    NrpnAssembler and NrpnSender carry NRPN in and out, BankReception runs bank
+    receptions and HostMidiRouter the MIDI between host and instrument.
 
     Threads: the MIDI input thread runs the input callback and the SysEx
     dispatch; the audio thread routes MIDI and applies host automation; the
-    message thread runs the editor, files and port choices.
+    message thread runs the editor, files and port choices. No member is
+    guarded by a lock of this class: each says which thread writes it, and
+    those written by more than one thread are atomic.
 */
-class MidiCntrState : public juce::MidiInputCallback,
-                      public juce::ChangeBroadcaster
+class MidiCntrState : public juce::MidiInputCallback
 {
 public:
-    static constexpr int numBanks = 8;
-    static constexpr int numSlots = 99;
-    static constexpr int maxSlot = numBanks * numSlots - 1;
+    static constexpr int numBanks = MidiProtocol::numBanks;
+    static constexpr int numSlots = MidiProtocol::numSlots;
+    static constexpr int maxSlot = MidiProtocol::maxSlot;
     static constexpr int numGlobalBytes = 100;
 
     /** Request kinds of sendRequest. */
     enum RequestKind { programDumpRequest = 5, editBufferRequest = 6, globalRequest = 14, noRequest = 100 };
 
     /** Bank reception operations. */
-    enum TransferOperation { singleBank = 0, allUserBanks = 777, allFactoryBanks = 778 };
+    enum TransferOperation { singleBank = BankReception::singleBank,
+                             allUserBanks = BankReception::allUserBanks,
+                             allFactoryBanks = BankReception::allFactoryBanks };
 
     /** Builds the model, loads the settings, banks and port file and opens the remembered ports. */
     MidiCntrState();
@@ -61,42 +71,26 @@ public:
     void handleSysEx (const juce::MemoryBlock& message);
 
     //==============================================================================
-    /** Appends an editor event and tells the MidiCntrStateListeners (last registered first). */
-    void postEvent (juce::uint32 code);
+    /** The editor's events: posted from any thread, drained on the message thread. */
+    DeviceEventQueue& editorEvents() noexcept { return toEditor; }
 
-    /** Appends an editor event and tells the stateListeners (last registered first). */
-    void postStateEvent (juce::uint32 code);
+    /** The processor's events (the instrument's edits for the host's parameters): posted on
+        the MIDI input thread, drained by the processor (audio thread, or message thread
+        while no audio runs). */
+    DeviceEventQueue& hostEvents() noexcept { return toHost; }
 
-    /** Takes every queued editor event, oldest first. */
-    juce::Array<juce::uint32> takeEvents();
+    /** Posts an event to the editor (any thread). */
+    void postEvent (const DeviceEvent& event) noexcept { toEditor.post (event); }
 
-    /** Takes every parameter change received from the instrument (index << 16 | value). */
-    juce::Array<juce::uint32> takeReceivedChanges();
+    /** Where an editor edit goes (the processor): index, value, final. Set once before use. */
+    std::function<void (int, int, bool)> onEdit;
 
-    /** Takes every controller-side value received from the instrument (host index << 16 | value,
-        host indices 624..881: controllers, key pressure, pitch bend, channel pressure). */
-    juce::Array<juce::uint32> takeReceivedControllerValues();
-
-    void addCableListener (CableListener*);
-    void removeCableListener (CableListener*);
-    void addMidiCntrStateListener (MidiCntrStateListener*);
-    void removeMidiCntrStateListener (MidiCntrStateListener*);
-    void addStateListener (stateListener*);
-    void removeStateListener (stateListener*);
-
-    /** Reports an edit to every CableListener (with side effects and an event). Called off the
-        message thread (a program change from the instrument), the report is deferred to it. */
+    /** Reports an edit made in the editor (message thread): the processor tells the host,
+        applies it and posts its event. */
     void notifyChange (int index, int value, bool final);
 
-    /** Takes the reports notifyChange deferred to the message thread (index << 16 | value). */
-    juce::Array<juce::uint32> takeDeferredNotifications();
-
-    /** Adds a message from the instrument for the host, stamped with its arrival time in ms;
-        messages more than 500 ms older than it are dropped. */
-    void addToHostBuffer (const juce::MidiMessage& message, juce::uint32 stampMs);
-
     /** Drops the instrument messages the host has not taken yet. */
-    void clearToHostBuffer();
+    void clearToHostBuffer() noexcept { router.clearFromInstrument(); }
 
     //==============================================================================
     /** Sets a program byte (0..1023), the program location (1024) or a slider or latch (1025..1029). */
@@ -105,7 +99,7 @@ public:
     /** The program byte, the slot (bank x 99 + program) or the slider or latch value; 0 otherwise. */
     int getValue (int index) const;
 
-    /** A value set by the host, already scaled: stored, sent and posted. */
+    /** A value set by the host, already scaled: stored, sent and posted (audio thread). */
     void setParameterFromHost (int index, int value);
 
     /** Makes a slot the current program (slot above 791: the current location is reloaded). */
@@ -122,7 +116,7 @@ public:
     void requestGlobals();
 
     /** Sends a SysEx request (5 program, 6 edit buffer, 14 globals, 100 nothing). */
-    void sendRequest (int kind, int bank, int program);
+    bool sendRequest (int kind, int bank, int program);
 
     /** Starts receiving one bank (operation 0) or the user (777) or factory (778) banks. */
     void startBankReception (int operation, int bank);
@@ -130,18 +124,23 @@ public:
     /** Ends a bank reception (finished or cancelled). */
     void endBankReception();
 
-    bool isReceivingBanks() const noexcept { return receivingBanks; }
+    /** True while a bank reception runs. */
+    bool isReceivingBanks() const noexcept { return reception.isReceiving(); }
 
     //==============================================================================
-    /** Sends a program parameter as NRPN, skipping what the instrument has already selected. */
-    void sendParameterNrpn (int index, int value, int delayMs, double rate);
+    /** Sends a program parameter as NRPN, skipping what the instrument has already selected;
+        due delayMs from now (0 or less: at once). False if nothing or not all of it was sent. */
+    bool sendParameterNrpn (int index, int value, int delayMs);
 
     /** Sends a full NRPN (number and value) on the current channel. */
-    void sendNrpn (int number, int value);
+    bool sendNrpn (int number, int value);
 
-    void sendNoteOn (int channel, int note, int velocity);
-    void sendNoteOff (int channel, int note);
-    void sendController (int controller, int value);
+    /** Note on (channel 0..16, note 0..127, velocity limited to 127). */
+    bool sendNoteOn (int channel, int note, int velocity);
+    /** Note off (channel 0..16, note 0..127). */
+    bool sendNoteOff (int channel, int note);
+    /** A controller on the current channel. */
+    bool sendController (int controller, int value);
 
     /** The current per-sample-rate delay in milliseconds (0 when off). */
     int currentDelay() const noexcept;
@@ -172,129 +171,139 @@ public:
     /** Writes the settings block to its file. */
     void saveSettings();
 
+    /** The port controller. */
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
+    /** The remembered port names and option (message thread). */
     const juce::StringArray& getPortSettings() const noexcept { return portFile.settings; }
 
     //==============================================================================
     /** The sample rate in use; fixes the index of the per-rate delay. */
     void setSampleRate (int rate);
-    double getSampleRate() const noexcept { return sampleRate; }
+    /** The sample rate last set. */
+    int getSampleRate() const noexcept { return sampleRate; }
+    /** The index of the per-rate delay (0 for 44.1 kHz .. 5 for 192 kHz). */
     int getRateIndex() const noexcept { return rateIndex; }
-    void setBlockSize (int size) noexcept { blockSize = size; }
 
-    /** Forwards host MIDI, absorbs host program changes and hands the instrument's messages to the host. */
+    /** Forwards host MIDI, absorbs host program changes and hands the instrument's messages
+        to the host (audio thread). */
     void routeBlock (juce::MidiBuffer& hostMidi, int numSamples, int rate);
 
-    /** False for program changes and the NRPN/bank controllers (6, 32, 38, 98, 99). */
-    static bool passesHostThru (const juce::MidiMessage& message);
-
-    /** Turns a host message into program selections and editor events. */
+    /** Turns a host message into program selections and editor events (audio thread). */
     void absorbHostEvent (const juce::MidiMessage& message);
 
     /** Stores the delay mode and table (and writes them into the settings block). */
     void setDelays (int mode, const juce::Array<int>& delays);
+    /** The delay table, one entry per sample-rate index. */
     juce::Array<int> getDelays() const;
+    /** The delay mode (the delays apply below 100). */
     int getDelayMode() const noexcept { return delayMode; }
 
     //==============================================================================
+    /** The parameter table. */
     const ParameterTable& getTable() const noexcept { return table; }
+    /** The value-display object. */
     const ParDes& getParDes() const noexcept { return parDes; }
+    /** Bank 0..7 (limited). */
     Bank_Program& getBank (int bank) noexcept { return *banks.getUnchecked (juce::jlimit (0, numBanks - 1, bank)); }
+    /** The preset bank, whose current data is the current program. */
     Bank_Program& getProgramBank() noexcept { return *programBank; }
+    /** The settings block (message thread). */
     SettingsBlock& getSettings() noexcept { return settings; }
 
     /** A copy of the current program. */
     ProgramRecord currentProgramData() const { return programBank->currentData(); }
 
+    /** The bank of the current program. */
     int getCurrentBank() const noexcept { return currentBank; }
+    /** The program number of the current program. */
     int getCurrentProgram() const noexcept { return currentProgram; }
+    /** Sets the bank of the current location. */
     void setCurrentBank (int bank) noexcept { currentBank = bank; }
+    /** Sets the program number of the current location. */
     void setCurrentProgramNumber (int program) noexcept { currentProgram = program; }
 
+    /** The channel 1..16 of everything sent. */
     int getMidiChannel() const noexcept { return midiChannel; }
+    /** Sets the channel (limited to 1..16) and stores it in the settings block. */
     void setMidiChannel (int channel);
 
+    /** Option "Clock ON/OFF". */
     bool isClockOn() const noexcept { return clockOn; }
+    /** Sets the clock option and stores it in the settings block. */
     void setClockOn (bool on);
 
+    /** The preset bank entry the host sees as its program (-1 before one was chosen). */
     std::atomic<int> presetIndex { -1 };
+    /** Options "THRU: MIDI In Port -> Host" (stored only) and "THRU: Host -> MIDI Out Port". */
     std::atomic<bool> thruInToHost { false }, thruHostToOut { false };
-    int keyboardOctave = 2, keyboardVelocity = 100;
-    bool useLoadedData = false;
-
-    std::atomic<int> slider1Sent { 0 }, sliderPressSent { 0 }, slider2Sent { 0 };
-
-    /** Guards the to-host buffer and the listener lists. */
-    juce::CriticalSection controllerLock;
 
 private:
     //==============================================================================
     void openRememberedPorts();
-    void loadBanks();
-    void saveBanks();
+    void loadDelays();
     void readLastProgramFile();
 
-    template <typename Listener> void addTo (juce::Array<Listener*>& list, Listener* l);
-    template <typename Listener> void removeFrom (juce::Array<Listener*>& list, Listener* l);
-    void handleNrpnController (int controller, int value);
-    void queueReceivedChange (int index, int value);
-    void queueControllerValue (int hostIndex, int value);
-    void forwardToHost (const juce::MidiMessage& message);
-    void handleProgramDump (const juce::uint8* bytes, int size, bool withLocation);
-    void handleGlobalDump (const juce::uint8* bytes, int size);
-    void continueBankReception (int bank, int program);
+    void handleController (int number, int value);
+    void handleProgramChange (int program);
+    void applyReceivedParameter (int number, int value);
+    void postHostValue (int hostIndex, int value);
+    void handleProgramDump (const SysExMessages::Parsed& dump);
+    void handleEditBufferDump (const SysExMessages::Parsed& dump);
+    void handleGlobalDump (const SysExMessages::Parsed& dump);
     void flushSysexBuffer();
-    void selectSlotWithSend (int slot);
     int channelNibble() const noexcept { return MIDI_PORTS_Control::channelNibble (midiChannel); }
 
     //==============================================================================
+    // Built at start, read-only afterwards.
     ParameterTable table;
     ParDes parDes;
 
+    // Written by the MIDI input thread (dumps) and the message thread (setGlobal).
     std::array<std::atomic<juce::uint8>, numGlobalBytes> globalData {};
     std::atomic<bool> globalsArrived { false };
 
+    // Message thread.
     SettingsBlock settings;
     PortFile portFile;
+
+    // Created at start; its send operations are safe on every thread.
     std::unique_ptr<MIDI_PORTS_Control> ports;
 
+    // MIDI input thread.
     juce::MemoryBlock sysexBuffer;
+    NrpnAssembler nrpnIn;
+    int receivedBank = -1;   // bank selected by the instrument's controller 32, for its next program change
 
+    // Written by the audio thread (host automation) and the message thread (editor).
     std::atomic<int> slider1 { 0 }, sliderPress { 0 }, slider2 { 0 }, latch1 { 0 }, latch2 { 0 };
 
-    juce::SpinLock eventLock, changesLock;
-    juce::Array<juce::uint32> eventQueue, spareEvents, receivedChanges, receivedControllerValues, deferredNotifications;
-    juce::CriticalSection takeEventsLock;
+    // Any thread posts; one consumer each drains.
+    DeviceEventQueue toEditor { 1 << 16 };
+    DeviceEventQueue toHost { 1 << 13 };
 
-    double sampleRate = 44100.0;
-    std::atomic<int> blockSize { 0 };
+    // Written by the audio thread (sample rate) and the message thread (options).
+    std::atomic<int> sampleRate { 44100 };
     std::atomic<int> delayMode { 0 };
     std::array<std::atomic<int>, SettingsBlock::numDelays> delayTable {};
     std::atomic<int> rateIndex { 0 };
     std::atomic<bool> clockOn { false };
     std::atomic<int> midiChannel { 1 };
 
-    std::atomic<bool> transferInProgress { false }, receivingBanks { false };
-    std::atomic<int> transferOperation { -1 };
+    // Started and cancelled on the message thread, fed on the MIDI input thread.
+    BankReception reception;
 
+    // Written by every thread that selects a program.
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
 
-    // What the instrument last received through sendParameterNrpn: a run of edits
-    // of one parameter sends the selection once and then only the changed bytes.
-    juce::SpinLock nrpnSendLock;
-    int lastNrpnParameter = -1, lastNrpnMsb = 0, lastNrpnLsb = 0;
+    // Any thread sends; it serialises its own sequences.
+    NrpnSender nrpnOut;
 
-    // NRPN assembly from the instrument (255 = nothing selected yet).
-    int nrpnSelectMsb = 255, nrpnSelectLsb = 255, nrpnValueMsb = 0, nrpnValueLsb = 0;
-
+    // Created at start. Slots and the current program guard themselves (Bank_Program).
     juce::OwnedArray<Bank_Program> banks;
     std::unique_ptr<Bank_Program> programBank;
 
-    juce::MidiBuffer toHostBuffer;
-
-    juce::Array<CableListener*> cableListeners;
-    juce::Array<stateListener*> stateListeners;
-    juce::Array<MidiCntrStateListener*> midiCntrStateListeners;
+    // MIDI input thread adds, audio thread takes.
+    HostMidiRouter router;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -5,46 +5,62 @@
 
 //==============================================================================
 /**
-    A fixed-size queue of timed MIDI messages on their way to the output port.
+    A queue of timed MIDI messages of any size on their way to the output port.
 
-    Any thread may add (the audio thread among them): adding copies the bytes
-    into storage reserved up front, under a spin lock held only for that copy,
-    and never allocates. One forwarding thread takes the messages out and
-    hands them to the port, which may lock and allocate as it likes.
+    Messages are packed one after the other into a ring of bytes reserved up
+    front (a header with the due time and the size, then the bytes), so a burst
+    of thousands of short messages and a long SysEx fit alike. Any thread may
+    add (the audio thread among them): adding copies the bytes under a spin lock
+    held only for that copy and never allocates. One forwarding thread at a time
+    takes the messages out and hands them to the port.
 */
 class OutgoingMidiQueue
 {
 public:
-    static constexpr int maxMessageSize = 256;
+    /** Room for a whole program sent as NRPN many times over, host automation of
+        every parameter in one block and a full bank of program dumps. */
+    static constexpr int defaultCapacityBytes = 1 << 20;
 
-    struct Message
-    {
-        double timeMs = 0.0;
-        int size = 0;
-        juce::uint8 bytes[maxMessageSize] {};
-    };
+    explicit OutgoingMidiQueue (int capacityBytes = defaultCapacityBytes);
 
-    explicit OutgoingMidiQueue (int capacity = 1024);
-
-    /** Adds a message to go out at the given millisecond-counter time; false when full
-        or when the message is empty or longer than maxMessageSize. */
+    /** Adds a message to go out at the given millisecond-counter time; false (nothing
+        added) when the queue has no room for it or the message is empty. */
     bool push (const juce::uint8* bytes, int size, double timeMs) noexcept;
 
-    /** Calls f (const Message&) for every queued message, oldest first, and removes them. */
+    /** Calls f (const juce::uint8* bytes, int size, double timeMs) for every queued
+        message, oldest first, and removes them. One consumer at a time. */
     template <typename Function>
     void drain (Function&& f)
     {
-        const auto scope = fifo.read (fifo.getNumReady());
-        scope.forEach ([&] (int index) { f (static_cast<const Message&> (messages[(size_t) index])); });
+        Header header;
+
+        while (readHeader (header))
+        {
+            scratch.resize ((size_t) header.size);
+            readBytes (scratch.data(), header.size);
+            f (static_cast<const juce::uint8*> (scratch.data()), header.size, header.timeMs);
+        }
     }
 
-    /** The number of messages waiting. */
-    int size() const noexcept { return fifo.getNumReady(); }
+    /** The number of bytes waiting (headers included). */
+    int bytesWaiting() const noexcept { return fifo.getNumReady(); }
 
 private:
+    struct Header
+    {
+        double timeMs;
+        juce::int32 size;
+    };
+
+    void write (const void* source, int size) noexcept;
+    void read (void* destination, int size) noexcept;
+    bool readHeader (Header& header) noexcept;
+    void readBytes (juce::uint8* destination, int size) noexcept { read (destination, size); }
+
     juce::AbstractFifo fifo;
-    std::vector<Message> messages;
-    juce::SpinLock producerLock;
+    std::vector<juce::uint8> ring;
+    std::vector<juce::uint8> scratch;   // consumer only
+    juce::SpinLock producerLock;        // producers take turns; the consumer never takes it
 
     JUCE_DECLARE_NON_COPYABLE (OutgoingMidiQueue)
 };

@@ -16,6 +16,20 @@ namespace
     constexpr int firstBankItem = 100000, firstProgramItem = 1000;
     constexpr int numUserBanks = 4;
 
+    // How often the device controller's events are drained.
+    constexpr int eventTimerMs = 15;
+
+    /** The page a page-select key of the keyboard asks for (0 for none). */
+    int pageOfSelectKey (int key)
+    {
+        if (key >= 0x2D7 && key <= 0x2DD)
+            return key - 0x2D7 + 1;
+
+        if (key == 0x2DE) return 10;
+        if (key == 0x2DF) return 11;
+        return 0;
+    }
+
     /** The EDIT menu's "Voice Parameters" entries and the pages they select. */
     struct PageItem { const char* text; int page; };
     const PageItem pageItems[] = {
@@ -27,15 +41,6 @@ namespace
     };
 
     /** Page-select codes of the device controller: ...D7..DD pages 1..7, DE page 10, DF page 11. */
-    int pageOfSelectCode (juce::uint32 code)
-    {
-        if (code >= 0x210002D7u && code <= 0x210002DDu)
-            return (int) (code - 0x210002D7u) + 1;
-
-        if (code == 0x210002DEu) return 10;
-        if (code == 0x210002DFu) return 11;
-        return 0;
-    }
 }
 
 //==============================================================================
@@ -46,8 +51,6 @@ MainComp::MainComp (TonvexAudioProcessor& p)
     setOpaque (true);
     readLayout();
 
-    controller.addStateListener (this);
-    controller.addMidiCntrStateListener (this);
 
     storeDisplayArea();
     transferInProgress = receivingBanks = false;
@@ -74,15 +77,18 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
     refreshAll();
     controller.requestGlobals();
+    startTimer (eventTimerMs);
 }
 
 MainComp::~MainComp()
 {
     writeLayout();
 
-    controller.removeMidiCntrStateListener (this);
-    controller.removeStateListener (this);
-    cancelPendingUpdate();
+    stopTimer();
+
+    // A reception this editor started has nobody left to show or cancel it.
+    if (controller.isReceivingBanks())
+        controller.endBankReception();
 
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
@@ -232,38 +238,23 @@ void MainComp::paintKeyboardArea (juce::Graphics& g)
 }
 
 //==============================================================================
-void MainComp::midiCntrStateChanged (MidiCntrState*)
+void MainComp::timerCallback()
 {
-    triggerAsyncUpdate();
+    controller.editorEvents().drain ([this] (const DeviceEvent& e) { handleDeviceEvent (e); });
 }
 
-void MainComp::stateQueued()
+void MainComp::handleDeviceEvent (const DeviceEvent& e)
 {
-    triggerAsyncUpdate();
-}
+    using Kind = DeviceEvent::Kind;
 
-void MainComp::stateEvent (int code)
-{
-    if (ChangeEvents::classOf ((juce::uint32) code) == ChangeEvents::pageSelect)
-        selectPageFromEvent ((juce::uint32) code);
-}
-
-void MainComp::handleAsyncUpdate()
-{
-    for (auto code : controller.takeEvents())
-        handleDeviceEvent (code);
-}
-
-void MainComp::handleDeviceEvent (juce::uint32 code)
-{
-    switch (ChangeEvents::classOf (code))
+    switch (e.kind)
     {
-        case ChangeEvents::refresh:      refreshAll(); break;
-        case ChangeEvents::online:       showStatus (onlineText); break;
-        case ChangeEvents::offline:      showStatus (offlineText); break;
-        case ChangeEvents::transferEnd:  endTransfer(); break;
-        case ChangeEvents::transferStep: showTransferProgress (code); break;
-        case ChangeEvents::pageSelect:   selectPageFromEvent (code); break;
+        case Kind::refresh:      refreshAll(); break;
+        case Kind::online:       showStatus (onlineText); break;
+        case Kind::offline:      showStatus (offlineText); break;
+        case Kind::transferEnd:  endTransfer(); break;
+        case Kind::transferStep: showTransferProgress (e.index, e.value); break;
+        case Kind::pageSelect:   selectPage (e.index); break;
         default: break;
     }
 }
@@ -274,20 +265,16 @@ void MainComp::showStatus (const juce::String& text)
     repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
 }
 
-void MainComp::selectPageFromEvent (juce::uint32 code)
+void MainComp::selectPage (int key)
 {
-    if (const int page = pageOfSelectCode (code); page > 0)
+    if (const int page = pageOfSelectKey (key); page > 0)
         editorPanel->selectPage (page);
 }
 
-void MainComp::showTransferProgress (juce::uint32 code)
+void MainComp::showTransferProgress (int bank, int program)
 {
-    if (progressBar == nullptr)
-        return;
-
-    const int value = (int) (code & 0xffu);
-    const int bank = (int) ((code >> 8) & 0xffu);
-    progressBar->setProgress (value, LCD_Comp::bankLabel (bank) + ":" + juce::String (value + 1));
+    if (progressBar != nullptr)
+        progressBar->setProgress (program, LCD_Comp::bankLabel (bank) + ":" + juce::String (program + 1));
 }
 
 juce::String MainComp::currentProgramName() const

@@ -3,8 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "EditorPanel.h"
-#include "device/MidiCntrStateListener.h"
-#include "device/stateListener.h"
+#include "device/DeviceEvent.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/ProgBar.h"
 #include "model/DSI_Program.h"
@@ -18,9 +17,9 @@ class MidiCntrState;
     top bar's buttons into actions and pop-up menus, and turns the device
     controller's events into display updates.
 
-    The controller reaches it from any thread through its listener calls, which
-    only trigger an asynchronous update; the update takes the controller's
-    event queue whole on the message thread and handles each event in order.
+    It drains the controller's editor events on the message thread, a few
+    dozen times a second, and hands each to one dispatcher (handleDeviceEvent),
+    which only calls component methods with plain arguments.
 
     Every pop-up menu has a build function (what the menu offers), a show
     function (the asynchronous pop-up) and a handle function (what a chosen item
@@ -30,10 +29,8 @@ class MidiCntrState;
 class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
-                 public stateListener,
                  public stsbutChangeListener,
-                 public MidiCntrStateListener,
-                 private juce::AsyncUpdater
+                 private juce::Timer
 {
 public:
     static constexpr int defaultWidth = 1200, defaultHeight = 730;
@@ -78,7 +75,7 @@ public:
     void runFunctionButton (int id);
 
     /** One event of the device controller. */
-    void handleDeviceEvent (juce::uint32 code);
+    void handleDeviceEvent (const DeviceEvent& event);
 
     /** The grip: mode 320 starts a drag, 322 ends it, other modes ask for a strip height. */
     void setZoomHeight (int mode, int height);
@@ -161,13 +158,10 @@ public:
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void stsbutChanged (StsBut*) override;
-    void midiCntrStateChanged (MidiCntrState*) override;
-    void stateQueued() override;
-    void stateEvent (int code) override;
 
 private:
     //==============================================================================
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
     void readLayout();
     void writeLayout() const;
     void storeDisplayArea();
@@ -175,8 +169,8 @@ private:
     void applyStoredZoom();
     void placeKeyboard (int y);
     void showStatus (const juce::String& text);
-    void selectPageFromEvent (juce::uint32 code);
-    void showTransferProgress (juce::uint32 code);
+    void selectPage (int key);
+    void showTransferProgress (int bank, int program);
     void selectCurrentSlot();
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;

@@ -6,7 +6,12 @@
 
 namespace
 {
-    constexpr int gestureTimeoutMs = 200;
+    // A gesture of the instrument's edits ends this long after its last value.
+    constexpr juce::uint32 gestureTimeoutMs = 200;
+
+    // The message thread reports the instrument's edits itself when no block ran for this long.
+    constexpr juce::uint32 audioSilentMs = 100;
+    constexpr int reportTimerMs = 20;
     constexpr int defaultVolume = 100;   // controller 7 before the host sets it
 
     // The headers of the two state chunks: one byte per character, no terminator.
@@ -68,8 +73,7 @@ TonvexAudioProcessor::TonvexAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     hostPosition.resetToDefault();
-    controllerValues[(size_t) (firstControllerHostIndex + 7)] = defaultVolume;
-    pendingGestureEnds.ensureStorageAllocated (numHostParameters);
+    controllerValues[(size_t) (firstControllerHostIndex + MidiProtocol::volume)] = defaultVolume;
     clockBuffer.ensureSize (2048);
 
     for (int h = 0; h < numHostParameters; ++h)
@@ -79,15 +83,14 @@ TonvexAudioProcessor::TonvexAudioProcessor()
         addParameter (parameter);
     }
 
-    controller.addCableListener (this);
-    controller.addChangeListener (this);
+    controller.onEdit = [this] (int index, int value, bool final) { cableValueChanged (index, value, final, true, true); };
+    startTimer (reportTimerMs);
 }
 
 TonvexAudioProcessor::~TonvexAudioProcessor()
 {
     stopTimer();
-    controller.removeChangeListener (this);
-    controller.removeCableListener (this);
+    controller.onEdit = nullptr;
 
     for (int h = 0; h < numHostParameters; ++h)
         endGesture (h);
@@ -116,27 +119,20 @@ juce::AudioProcessorEditor* TonvexAudioProcessor::createEditor()
 //==============================================================================
 void TonvexAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    juce::ignoreUnused (maximumExpectedSamplesPerBlock);
     controller.setSampleRate ((int) sampleRate);
-    controller.setBlockSize (maximumExpectedSamplesPerBlock);
 
     if (getLatencySamples() != 0)
         setLatencySamples (0);
 
-    {
-        const juce::SpinLock::ScopedLockType sl (clockLock);
-        clock.sendClock = controller.isClockOn();
-    }
-
+    // The host never runs these while a block is processed.
+    clock.sendClock = controller.isClockOn();
     controller.clearToHostBuffer();
 }
 
 void TonvexAudioProcessor::releaseResources()
 {
-    {
-        const juce::SpinLock::ScopedLockType sl (clockLock);
-        clock.sendClock = controller.isClockOn();
-    }
-
+    clock.sendClock = controller.isClockOn();
     controller.clearToHostBuffer();
 }
 
@@ -145,26 +141,23 @@ void TonvexAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
     const int numSamples = audio.getNumSamples();
     const int rate = (int) getSampleRate();
 
-    if ((double) rate != controller.getSampleRate())
+    if (rate != controller.getSampleRate())
         controller.setSampleRate (rate);
 
-    controller.setBlockSize (numSamples);
+    // The instrument's edits reach the host within this block, whatever the message thread does.
+    reportInstrumentEdits();
+    lastAudioReportMs = juce::Time::getMillisecondCounter();
 
+    if (auto& ports = controller.getPorts(); ports.isOpen (false))
     {
-        const juce::SpinLock::ScopedLockType sl (clockLock);
-        auto& ports = controller.getPorts();
+        clock.process (hostPosition, clockBuffer, numSamples, (double) rate);
 
-        if (ports.isOpen (false))
+        if (! clockBuffer.isEmpty())
         {
-            clock.process (hostPosition, clockBuffer, numSamples, controller.getSampleRate());
+            if (controller.isClockOn())
+                ports.sendBlock (clockBuffer, controller.currentDelay(), (double) rate);
 
-            if (! clockBuffer.isEmpty())
-            {
-                if (controller.isClockOn())
-                    ports.sendBlock (clockBuffer, controller.currentDelay(), (double) (int) controller.getSampleRate());
-
-                clockBuffer.clear();
-            }
+            clockBuffer.clear();
         }
     }
 
@@ -316,7 +309,7 @@ bool TonvexAudioProcessor::restoreProgramState (const void* data, int sizeInByte
                                          ProgramFormat::recordSize);
     auto& bank = controller.getProgramBank();
     bank.storeSlotAndCurrent (controller.presetIndex, record);
-    controller.postEvent (ChangeEvents::refresh);
+    controller.postEvent (DeviceEvent::refresh());
     return true;
 }
 
@@ -381,8 +374,8 @@ void TonvexAudioProcessor::applyControllerParameter (int hostIndex, int value)
         const int number = hostIndex - firstControllerHostIndex;
         ports.sendController (channel, number, value);
 
-        if (number == 1)
-            controller.postEvent (ChangeEvents::controller (channel, 1, value));
+        if (number == MidiProtocol::modWheel)
+            controller.postEvent (DeviceEvent::controllerChange (channel, number, value));
     }
     else if (hostIndex < pitchBendHostIndex)
     {
@@ -391,7 +384,7 @@ void TonvexAudioProcessor::applyControllerParameter (int hostIndex, int value)
     else if (hostIndex == pitchBendHostIndex)
     {
         ports.sendPitchBend (channel, value);
-        controller.postEvent (ChangeEvents::pitchBend (channel, value));
+        controller.postEvent (DeviceEvent::pitchBend (channel, value));
     }
     else
     {
@@ -497,12 +490,12 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
     if (index < ParameterTable::numProgramParameters)
         controller.setValue (index, value);
 
-    const int maximum = controller.getTable().parameterMax (index);
     const int hostIndex = controller.getTable().hostIndexOf (index);
     const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters);
 
     if (reported)
     {
+        const int maximum = controller.getTable().parameterMax (index);
         beginGesture (hostIndex);
         reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
     }
@@ -526,7 +519,7 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
                 break;
 
             default:
-                controller.sendParameterNrpn (index, value, 0, 0.0);
+                controller.sendParameterNrpn (index, value, 0);
                 break;
         }
     }
@@ -534,30 +527,54 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
     if (reported)
     {
         if (final)
-        {
             endGesture (hostIndex);
-        }
         else
-        {
-            pendingGestureEnds.addIfNotAlreadyThere ((juce::uint16) hostIndex);
-            startTimer (gestureTimeoutMs);
-        }
+            holdGesture (hostIndex);
     }
 
     if (postEvent)
-        controller.postEvent (ChangeEvents::parameterChange (index, value));
+        controller.postEvent (DeviceEvent::parameterChange (index, value));
 }
 
-void TonvexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
+void TonvexAudioProcessor::reportInstrumentEdits()
 {
-    for (const auto code : controller.takeDeferredNotifications())
-        cableValueChanged ((int) (code >> 16) & 0x7FF, (int) (code & 0xFFFF), true, true, true);
+    controller.hostEvents().drain ([this] (const DeviceEvent& e) { reportInstrumentEdit (e); });
+    endDueGestures (juce::Time::getMillisecondCounter());
+}
 
-    for (const auto code : controller.takeReceivedChanges())
-        cableValueChanged ((int) (code >> 16), (int) (code & 0xFFFF), false, false, true);
+void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event)
+{
+    switch (event.kind)
+    {
+        case DeviceEvent::Kind::parameter:
+            // The controller has applied the value and told the editor: only the host is left.
+            reportProgramParameter (event.index, event.value, event.index == ParameterTable::programNumberIndex);
+            break;
 
-    for (const auto code : controller.takeReceivedControllerValues())
-        reportControllerValue ((int) (code >> 16), (int) (code & 0xFFFF));
+        case DeviceEvent::Kind::hostValue:
+            reportControllerValue (event.index, event.value);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void TonvexAudioProcessor::reportProgramParameter (int index, int value, bool final)
+{
+    const int hostIndex = controller.getTable().hostIndexOf (index);
+
+    if (! juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+        return;
+
+    const int maximum = controller.getTable().parameterMax (index);
+    beginGesture (hostIndex);
+    reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
+
+    if (final)
+        endGesture (hostIndex);
+    else
+        holdGesture (hostIndex);
 }
 
 void TonvexAudioProcessor::reportControllerValue (int hostIndex, int value)
@@ -570,8 +587,7 @@ void TonvexAudioProcessor::reportControllerValue (int hostIndex, int value)
     controllerValues[(size_t) hostIndex] = value;
     beginGesture (hostIndex);
     reportValue (hostIndex, (float) value / (float) hostParameterMaximum (hostIndex));
-    pendingGestureEnds.addIfNotAlreadyThere ((juce::uint16) hostIndex);
-    startTimer (gestureTimeoutMs);
+    holdGesture (hostIndex);
 }
 
 void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
@@ -582,28 +598,53 @@ void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
 
 void TonvexAudioProcessor::beginGesture (int hostIndex)
 {
-    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters) || gestureOpen[(size_t) hostIndex])
-        return;
-
-    gestureOpen[(size_t) hostIndex] = true;
-    hostParameters.getUnchecked (hostIndex)->beginChangeGesture();
+    if (juce::isPositiveAndBelow (hostIndex, numHostParameters) && ! gestureOpen[(size_t) hostIndex].exchange (true))
+        hostParameters.getUnchecked (hostIndex)->beginChangeGesture();
 }
 
 void TonvexAudioProcessor::endGesture (int hostIndex)
 {
-    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters) || ! gestureOpen[(size_t) hostIndex])
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters))
         return;
 
-    gestureOpen[(size_t) hostIndex] = false;
-    hostParameters.getUnchecked (hostIndex)->endChangeGesture();
+    if (gestureEndDue[(size_t) hostIndex].exchange (0) != 0)
+        --gesturesHeld;
+
+    if (gestureOpen[(size_t) hostIndex].exchange (false))
+        hostParameters.getUnchecked (hostIndex)->endChangeGesture();
+}
+
+void TonvexAudioProcessor::holdGesture (int hostIndex)
+{
+    // 0 means "not held": a due time that wraps to 0 is taken as 1 ms later.
+    const auto due = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter() + gestureTimeoutMs);
+
+    if (gestureEndDue[(size_t) hostIndex].exchange (due) == 0)
+        ++gesturesHeld;
+}
+
+void TonvexAudioProcessor::endDueGestures (juce::uint32 nowMs)
+{
+    if (gesturesHeld.load() == 0)
+        return;
+
+    for (int h = 0; h < numHostParameters; ++h)
+    {
+        const auto due = gestureEndDue[(size_t) h].load();
+
+        if (due != 0 && (juce::int32) (nowMs - due) >= 0)
+            endGesture (h);
+    }
 }
 
 void TonvexAudioProcessor::timerCallback()
 {
-    for (const auto hostIndex : pendingGestureEnds)
-        endGesture (hostIndex);
-
-    pendingGestureEnds.clearQuick();
+    // While no audio runs (a stopped host, a test without blocks) the message
+    // thread reports what the instrument changed.
+    if ((juce::int32) (juce::Time::getMillisecondCounter() - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
+        reportInstrumentEdits();
+    else
+        endDueGestures (juce::Time::getMillisecondCounter());
 }
 
 //==============================================================================

@@ -21,18 +21,15 @@ class HostParameter;
     messages to the host.
 */
 class TonvexAudioProcessor : public juce::AudioProcessor,
-                             public juce::ChangeListener,
-                             public CableListener,
-                             private juce::Timer,
-                             public juce::ChangeBroadcaster
+                             private juce::Timer
 {
 public:
-    static constexpr int numHostParameters = 882;
-    static constexpr int numProgramHostParameters = 624;
-    static constexpr int firstControllerHostIndex = 624;
-    static constexpr int firstKeyPressureHostIndex = 752;
-    static constexpr int pitchBendHostIndex = 880;
-    static constexpr int channelPressureHostIndex = 881;
+    static constexpr int numHostParameters = MidiProtocol::HostIndex::count;
+    static constexpr int numProgramHostParameters = MidiProtocol::HostIndex::numProgramParameters;
+    static constexpr int firstControllerHostIndex = MidiProtocol::HostIndex::firstController;
+    static constexpr int firstKeyPressureHostIndex = MidiProtocol::HostIndex::firstKeyPressure;
+    static constexpr int pitchBendHostIndex = MidiProtocol::HostIndex::pitchBend;
+    static constexpr int channelPressureHostIndex = MidiProtocol::HostIndex::channelPressure;
     static constexpr int numHostPrograms = 99;
 
     TonvexAudioProcessor();
@@ -96,11 +93,13 @@ public:
     int hostParameterMaximum (int hostIndex) const;
 
     //==============================================================================
-    /** Every parameter change (editor, program selection, instrument) arrives here. */
-    void cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent) override;
+    /** An edit of the editor (message thread): tells the host, applies it (side effects:
+        program selection, slider controllers, NRPN) and posts the editor's event. */
+    void cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent);
 
-    /** Takes the changes the instrument made and reports them to the host. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** Reports the instrument's edits waiting in the controller's host queue to the host
+        (audio thread in processBlock; the message thread while no audio runs). */
+    void reportInstrumentEdits();
 
     /** The device controller, alive for the processor's whole life. */
     MidiCntrState& getController() noexcept { return controller; }
@@ -116,7 +115,11 @@ private:
     void timerCallback() override;
     void beginGesture (int hostIndex);
     void endGesture (int hostIndex);
+    void holdGesture (int hostIndex);
+    void endDueGestures (juce::uint32 nowMs);
     void reportValue (int hostIndex, float normalisedValue);
+    void reportInstrumentEdit (const DeviceEvent& event);
+    void reportProgramParameter (int index, int value, bool final);
     void reportControllerValue (int hostIndex, int value);
     void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
@@ -124,14 +127,28 @@ private:
     void updateHostPosition();
 
     //==============================================================================
+    // Audio thread.
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
-    MidiCntrState controller;
-    std::array<std::atomic<int>, numHostParameters> controllerValues {};
-    std::array<bool, numHostParameters> gestureOpen {};
-    juce::Array<juce::uint16> pendingGestureEnds;
     ClockGenerator clock;
     juce::MidiBuffer clockBuffer;
-    juce::SpinLock clockLock;
+
+    // Alive for the processor's whole life; thread-safe by its own rules.
+    MidiCntrState controller;
+
+    // Written by the audio thread (host automation, the instrument's values) and the message thread.
+    std::array<std::atomic<int>, numHostParameters> controllerValues {};
+
+    // Gestures open on the host's parameters and when each is due to end (millisecond
+    // counter, 0 = held open by nobody): begun and ended from the audio thread and the
+    // message thread alike, so each change is an atomic exchange.
+    std::array<std::atomic<bool>, numHostParameters> gestureOpen {};
+    std::array<std::atomic<juce::uint32>, numHostParameters> gestureEndDue {};
+    std::atomic<int> gesturesHeld { 0 };
+
+    // When the audio thread last reported the instrument's edits (millisecond counter).
+    std::atomic<juce::uint32> lastAudioReportMs { 0 };
+
+    // Created in the constructor, read-only afterwards.
     juce::Array<HostParameter*> hostParameters;
     mutable BypassParameter bypass;
 

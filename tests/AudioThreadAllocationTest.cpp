@@ -92,7 +92,7 @@ TEST (AudioThread, ProcessBlockAllocatesNothingInSteadyState)
     for (int block = 0; block < 50; ++block)
     {
         runBlock (block);
-        processor.getController().takeEvents();
+        processor.getController().editorEvents().take();
     }
 
     int counted = 0;
@@ -106,7 +106,7 @@ TEST (AudioThread, ProcessBlockAllocatesNothingInSteadyState)
         }
 
         // The editor would drain the events on the message thread.
-        processor.getController().takeEvents();
+        processor.getController().editorEvents().take();
     }
 
     EXPECT_EQ (counted, 0);

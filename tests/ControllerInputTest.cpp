@@ -14,7 +14,7 @@ namespace
         {
             rig.service.flush = [this] { controller.getPorts().flush(); };
             rig.service.take();
-            controller.takeEvents();
+            takeEvents (controller);
         }
 
         ~ControllerInput() override { rig.service.flush = nullptr; }
@@ -70,55 +70,67 @@ TEST_F (ControllerInput, NrpnFromTheInstrumentBecomesAParameterChange)
     receiveNrpn (0, 0, 0, 5);                   // number 0 is a real parameter
     receiveNrpn (4, 18, 0, 9);                  // 530: layer-B "Pitch 2"
 
-    EXPECT_EQ (controller.takeReceivedChanges(),
-               (juce::Array<juce::uint32> { (1u << 16) + 60, (1u << 16) + 61, 5u, (513u << 16) + 9 }));
+    const Events expected { DeviceEvent::parameterChange (1, 60), DeviceEvent::parameterChange (1, 61),
+                            DeviceEvent::parameterChange (0, 5), DeviceEvent::parameterChange (513, 9) };
 
-    // Nothing of this touches the current program until the processor applies it.
-    EXPECT_EQ (controller.getValue (1), initProgram()[1]);
+    // Each change is applied to the current program and reported to the processor and the editor.
+    EXPECT_EQ (takeHostEvents (controller), expected);
+    EXPECT_EQ (takeEvents (controller), expected);
+    EXPECT_EQ (controller.getValue (1), 61);
+    EXPECT_EQ (controller.getValue (513), 9);
 }
 
 TEST_F (ControllerInput, NrpnWithoutASelectionIsDropped)
 {
     receiveController (6, 0);
     receiveController (38, 5);
-    EXPECT_TRUE (controller.takeReceivedChanges().isEmpty());
+    EXPECT_TRUE (takeHostEvents (controller).empty());
 }
 
-TEST_F (ControllerInput, BankSelectAndProgramChangeSelectAndEchoTheSlot)
+TEST_F (ControllerInput, InstrumentLocationsSelectTheWholeSlotOnce)
 {
-    receiveController (32, 2);
-    receive (juce::MidiMessage::programChange (1, 5));
+    struct Case { int startSlot, bankSelect, program, slot; bool selects; };
+    const Case cases[] = {
+        { 0,   2,  5, 203, true  },    // U1 P1 -> U3 P6
+        { 5,   2,  5, 203, true  },    // U1 P6 -> U3 P6: same program number, other bank
+        { 203, -1, 5, 203, false },    // the same program change again
+        { 203, 2,  5, 203, false },    // the same bank and program again
+        { 203, -1, 6, 204, true  },    // a program change alone keeps the bank
+        { 0,   9,  3, 3,   true  },    // a bank beyond the eighth is ignored
+    };
 
-    EXPECT_EQ (controller.getCurrentBank(), 2);
-    EXPECT_EQ (controller.getCurrentProgram(), 5);
-    EXPECT_EQ (controller.currentProgramData(), controller.getBank (2).slotRecord (5));
+    for (const auto& c : cases)
+    {
+        controller.selectProgram (c.startSlot, false, false);
+        takeEvents (controller);
+        rig.service.take();
 
-    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::refresh));
+        if (c.bankSelect >= 0)
+            receiveController (32, c.bankSelect);
 
-    // On the message thread (as here) the host is told at once, not later.
-    EXPECT_TRUE (controller.takeDeferredNotifications().isEmpty());
+        receive (juce::MidiMessage::programChange (1, c.program));
 
-    // The same program change again is ignored.
-    controller.takeEvents();
-    receive (juce::MidiMessage::programChange (1, 5));
-    EXPECT_TRUE (controller.takeEvents().isEmpty());
-}
+        const int bank = c.slot / 99, program = c.slot % 99;
+        SCOPED_TRACE (juce::String (c.startSlot) + " -> " + juce::String (c.slot));
+        EXPECT_EQ (controller.getValue (ParameterTable::programNumberIndex), c.slot);
+        EXPECT_EQ (controller.currentProgramData(), controller.getBank (bank).slotRecord (program));
 
-TEST_F (ControllerInput, BankSelectBeyondTheEighthBankIsIgnored)
-{
-    receiveController (32, 9);
-    receive (juce::MidiMessage::programChange (1, 3));
-    EXPECT_EQ (controller.getCurrentBank(), 0);
-    EXPECT_EQ (controller.getCurrentProgram(), 3);
-}
+        const auto selected = DeviceEvent::parameterChange (ParameterTable::programNumberIndex, c.slot);
 
-TEST_F (ControllerInput, ProgramChangeFromAnotherThreadIsReportedOnTheMessageThread)
-{
-    std::thread midiThread ([&] { receive (juce::MidiMessage::programChange (1, 7)); });
-    midiThread.join();
-
-    EXPECT_EQ (controller.takeDeferredNotifications(),
-               (juce::Array<juce::uint32> { ((juce::uint32) ParameterTable::programNumberIndex << 16) + 7 }));
+        if (c.selects)
+        {
+            // The editor refreshes, the host hears the new slot and the instrument gets it back.
+            EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::refresh(), selected }));
+            EXPECT_EQ (takeHostEvents (controller), (Events { selected }));
+            EXPECT_EQ (rig.service.takeMessages(), (std::vector<Bytes> { { 0xB0, 32, (juce::uint8) bank }, { 0xC0, (juce::uint8) program } }));
+        }
+        else
+        {
+            EXPECT_TRUE (takeEvents (controller).empty());
+            EXPECT_TRUE (takeHostEvents (controller).empty());
+            EXPECT_TRUE (rig.service.takeMessages().empty());
+        }
+    }
 }
 
 TEST_F (ControllerInput, ControllersAndBendGoToHostParametersNotToTheProgram)
@@ -133,12 +145,11 @@ TEST_F (ControllerInput, ControllersAndBendGoToHostParametersNotToTheProgram)
     receive (juce::MidiMessage::channelPressureChange (1, 44));
 
     EXPECT_EQ (controller.currentProgramData(), before);
-    EXPECT_EQ (controller.takeReceivedControllerValues(),
-               (juce::Array<juce::uint32> { (631u << 16) + 100, (625u << 16) + 64, (880u << 16) + 8192,
-                                            ((752u + 60) << 16) + 33, (881u << 16) + 44 }));
-    EXPECT_EQ (controller.takeEvents(),
-               (juce::Array<juce::uint32> { ChangeEvents::controller (channel, 1, 64), ChangeEvents::pitchBend (channel, 8192) }));
-    EXPECT_TRUE (controller.takeReceivedChanges().isEmpty());
+    EXPECT_EQ (takeHostEvents (controller),
+               (Events { DeviceEvent::hostValue (631, 100), DeviceEvent::hostValue (625, 64), DeviceEvent::hostValue (880, 8192),
+                         DeviceEvent::hostValue (752 + 60, 33), DeviceEvent::hostValue (881, 44) }));
+    EXPECT_EQ (takeEvents (controller),
+               (Events { DeviceEvent::controllerChange (channel, 1, 64), DeviceEvent::pitchBend (channel, 8192) }));
 }
 
 TEST_F (ControllerInput, InstrumentMessagesReachTheHostSpreadOverTheBlock)
@@ -188,7 +199,7 @@ TEST_F (ControllerInput, EditBufferDumpBecomesTheCurrentProgram)
 
     controller.handleSysEx (message);
     EXPECT_EQ (controller.currentProgramData(), record);
-    EXPECT_EQ (controller.takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::refresh }));
+    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::refresh() }));
 }
 
 TEST_F (ControllerInput, ProgramDumpIsStoredAtItsLocationAndSelected)
@@ -200,7 +211,7 @@ TEST_F (ControllerInput, ProgramDumpIsStoredAtItsLocationAndSelected)
     EXPECT_EQ (controller.getCurrentBank(), 4);
     EXPECT_EQ (controller.getCurrentProgram(), 7);
     EXPECT_EQ (controller.currentProgramData(), record);
-    EXPECT_EQ (controller.takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::bankChanged, ChangeEvents::refresh }));
+    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::bankChanged(), DeviceEvent::refresh() }));
 }
 
 TEST_F (ControllerInput, MessagesThatAreNotDumpsChangeNothing)
@@ -224,7 +235,7 @@ TEST_F (ControllerInput, MessagesThatAreNotDumpsChangeNothing)
 
     EXPECT_EQ (controller.currentProgramData(), before);
     EXPECT_EQ (controller.getBank (0).allSlotData(), bank0);
-    EXPECT_TRUE (controller.takeEvents().isEmpty());
+    EXPECT_TRUE (takeEvents (controller).empty());
 }
 
 TEST_F (ControllerInput, GlobalDumpFillsTheGlobalsAndTurnsOnline)
@@ -239,11 +250,11 @@ TEST_F (ControllerInput, GlobalDumpFillsTheGlobalsAndTurnsOnline)
     EXPECT_EQ (controller.getGlobal (0), 1);
     EXPECT_EQ (controller.getGlobal (99), 100);
     EXPECT_TRUE (controller.globalsReceived());
-    EXPECT_EQ (controller.takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::online }));
+    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::online() }));
 
     controller.requestGlobals();
     EXPECT_FALSE (controller.globalsReceived());
-    EXPECT_EQ (controller.takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::offline }));
+    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::offline() }));
 }
 
 TEST_F (ControllerInput, BankReceptionIsDrivenByTheDumps)
@@ -254,18 +265,18 @@ TEST_F (ControllerInput, BankReceptionIsDrivenByTheDumps)
     const auto before = controller.currentProgramData();
     const auto record = recordWithName ("Received");
 
-    struct Step { int bank, program; std::vector<Bytes> request; std::vector<juce::uint32> events; };
+    struct Step { int bank, program; std::vector<Bytes> request; Events events; };
     const Step steps[] = {
-        { 0, 0,  { { 0xF0, 0x01, 0x2B, 0x05, 0, 1, 0xF7 } }, { ChangeEvents::transferProgress (0, 0) } },
-        { 2, 98, { { 0xF0, 0x01, 0x2B, 0x05, 3, 0, 0xF7 } }, { ChangeEvents::transferProgress (2, 98) } },
-        { 3, 98, {}, { ChangeEvents::transferProgress (3, 98), ChangeEvents::bankChanged, ChangeEvents::transferEnd } },
+        { 0, 0,  { { 0xF0, 0x01, 0x2B, 0x05, 0, 1, 0xF7 } }, { DeviceEvent::transferProgress (0, 0) } },
+        { 2, 98, { { 0xF0, 0x01, 0x2B, 0x05, 3, 0, 0xF7 } }, { DeviceEvent::transferProgress (2, 98) } },
+        { 3, 98, {}, { DeviceEvent::transferProgress (3, 98), DeviceEvent::bankChanged(), DeviceEvent::transferEnd() } },
     };
 
     for (const auto& step : steps)
     {
         controller.handleSysEx (dump (record, 2, step.bank, step.program));
         EXPECT_EQ (rig.service.takeMessages(), step.request) << step.bank << "/" << step.program;
-        EXPECT_EQ (controller.takeEvents(), juce::Array<juce::uint32> (step.events.data(), (int) step.events.size()));
+        EXPECT_EQ (takeEvents (controller), step.events);
         EXPECT_EQ (controller.getBank (step.bank).slotRecord (step.program), record);
     }
 
@@ -278,13 +289,38 @@ TEST_F (ControllerInput, BankReceptionIsDrivenByTheDumps)
     EXPECT_EQ (controller.currentProgramData(), record);
 }
 
+TEST_F (ControllerInput, ACancelledReceptionHandsLaterDumpsBackToTheCurrentProgram)
+{
+    const auto before = controller.currentProgramData();
+    controller.startBankReception (MidiCntrState::allUserBanks, 0);
+    controller.handleSysEx (dump (recordWithName ("First"), 2, 0, 0));
+    controller.endBankReception();
+    EXPECT_FALSE (controller.isReceivingBanks());
+    rig.service.take();
+    takeEvents (controller);
+
+    // The answer to the request still on its way belongs to its slot and asks for nothing more.
+    const auto late = recordWithName ("Late");
+    controller.handleSysEx (dump (late, 2, 0, 1));
+    EXPECT_EQ (controller.getBank (0).slotRecord (1), late);
+    EXPECT_EQ (controller.currentProgramData(), before);
+    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::bankChanged() }));
+    EXPECT_TRUE (rig.service.takeMessages().empty());
+
+    // What the instrument sends afterwards is its current program again.
+    const auto picked = recordWithName ("Picked");
+    controller.handleSysEx (dump (picked, 2, 0, 1));
+    EXPECT_EQ (controller.currentProgramData(), picked);
+    EXPECT_EQ (controller.getCurrentProgram(), 1);
+}
+
 TEST_F (ControllerInput, OneBankReceptionEndsAfterItsLastProgram)
 {
     controller.startBankReception (MidiCntrState::singleBank, 7);
     rig.service.take();
     controller.handleSysEx (dump (initProgram(), 2, 7, 98));
     EXPECT_TRUE (rig.service.takeMessages().empty());
-    EXPECT_EQ (controller.takeEvents().getLast(), ChangeEvents::transferEnd);
+    EXPECT_EQ (takeEvents (controller).back(), DeviceEvent::transferEnd());
 }
 
 TEST_F (ControllerInput, SysExCutShortIsNeverTakenForADump)
@@ -302,19 +338,4 @@ TEST_F (ControllerInput, SysExCutShortIsNeverTakenForADump)
     // A later complete dump is taken whole, with nothing left over in front of it.
     receive (juce::MidiMessage (message.getData(), (int) message.getSize()));
     EXPECT_EQ (controller.currentProgramData(), record);
-}
-
-//==============================================================================
-TEST (ChangeEventCodes, ProgramSlotsAboveAByteSurviveTheParameterEvent)
-{
-    for (const int slot : { 0, 5, 255, 256, 700, 791 })
-    {
-        const auto code = ChangeEvents::parameterChange (ParameterTable::programNumberIndex, slot);
-        EXPECT_EQ (ChangeEvents::classOf (code), ChangeEvents::parameter);
-        EXPECT_EQ (ChangeEvents::parameterIndex (code), ParameterTable::programNumberIndex) << slot;
-        EXPECT_EQ (ChangeEvents::parameterValue (code), slot);
-    }
-
-    // Values that fit in a byte keep the plain code.
-    EXPECT_EQ (ChangeEvents::parameterChange (600, 200), 0x10000000u + 600u * 256u + 200u);
 }

@@ -43,28 +43,28 @@ TEST_F (ControllerOutput, ParameterNrpnSendsOnlyWhatChanged)
 
     for (const auto& step : steps)
     {
-        controller.sendParameterNrpn (step.index, step.value, 0, 48000.0);
+        controller.sendParameterNrpn (step.index, step.value, 0);
         EXPECT_EQ (rig.service.takeMessages(), step.expected) << "index " << step.index << " value " << step.value;
     }
 }
 
 TEST_F (ControllerOutput, FullNrpnMakesTheNextParameterSendSelectAgain)
 {
-    controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+    controller.sendParameterNrpn (pitch2, 60, 0);
     rig.service.take();
 
     controller.sendNrpn (1027, 1);
     EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x63, 0x08 }, { 0xB0, 0x62, 0x03 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x01 } }));
 
     // The instrument now has 1027 selected: a data byte alone would land there.
-    controller.sendParameterNrpn (pitch2, 61, 0, 48000.0);
+    controller.sendParameterNrpn (pitch2, 61, 0);
     EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x63, 0x00 }, { 0xB0, 0x62, 0x12 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x3D } }));
 }
 
 TEST_F (ControllerOutput, ParameterWithoutNrpnSelectsAllOnes)
 {
     // Layer-B index 536 has no NRPN of its own.
-    controller.sendParameterNrpn (536, 5, 0, 48000.0);
+    controller.sendParameterNrpn (536, 5, 0);
     const auto sent = rig.service.takeMessages();
     ASSERT_EQ (sent.size(), 4u);
     EXPECT_EQ (sent[0], (Bytes { 0xB0, 0x63, 0x7F }));
@@ -74,7 +74,7 @@ TEST_F (ControllerOutput, ParameterWithoutNrpnSelectsAllOnes)
 TEST_F (ControllerOutput, DelayedNrpnIsScheduledWholeAfterTheDelay)
 {
     const double before = juce::Time::getMillisecondCounterHiRes();
-    controller.sendParameterNrpn (pitch2, 70, 20, 48000.0);
+    controller.sendParameterNrpn (pitch2, 70, 20);
     const auto calls = rig.service.take();
 
     ASSERT_EQ (calls.size(), 4u);
@@ -202,7 +202,7 @@ TEST_F (ControllerOutput, ChannelOfEverythingSentFollowsTheSetting)
 {
     controller.setMidiChannel (5);
     controller.sendController (7, 1);
-    controller.sendParameterNrpn (pitch2, 1, 0, 48000.0);
+    controller.sendParameterNrpn (pitch2, 1, 0);
 
     for (const auto& m : rig.service.takeMessages())
         EXPECT_EQ (m[0], 0xB4);
@@ -222,7 +222,7 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
         service.flush = [&] { controller.getPorts().flush(); };
         ASSERT_FALSE (controller.getPorts().isOpen (false));
 
-        controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+        controller.sendParameterNrpn (pitch2, 60, 0);
         controller.sendController (7, 1);
         controller.requestGlobals();
         EXPECT_TRUE (service.take().empty());
@@ -230,7 +230,7 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
         // Opening the output later: the first edit still selects its parameter.
         controller.selectOutputPort (1);
         service.take();
-        controller.sendParameterNrpn (pitch2, 60, 0, 48000.0);
+        controller.sendParameterNrpn (pitch2, 60, 0);
         EXPECT_EQ (service.takeMessages().size(), 4u);
         service.flush = nullptr;
     }

@@ -41,8 +41,8 @@ TEST (DeviceLink, RememberedPortsOpenAndTheProbeTurnsOnline)
 
     EventLog events (controller);
     controller.requestGlobals();
-    ASSERT_TRUE (events.waitFor (ChangeEvents::online));
-    EXPECT_EQ (events.codes.front(), ChangeEvents::offline);
+    ASSERT_TRUE (events.waitFor (DeviceEvent::online()));
+    EXPECT_EQ (events.codes.front(), DeviceEvent::offline());
     EXPECT_EQ (controller.getGlobal (0), 9);
     EXPECT_EQ (controller.getGlobal (2), rig.simulator.globalValue (2));
 }
@@ -55,7 +55,7 @@ TEST (DeviceLink, ASilentInstrumentLeavesTheStatusOffline)
 
     EventLog events (controller);
     controller.requestGlobals();
-    EXPECT_FALSE (events.waitFor (ChangeEvents::online, 300));
+    EXPECT_FALSE (events.waitFor (DeviceEvent::online(), 300));
     EXPECT_FALSE (controller.globalsReceived());
 }
 
@@ -64,9 +64,9 @@ TEST (DeviceLink, EditsChangeTheInstrumentsEditBuffer)
     SimulatedRig rig;
     MidiCntrState controller;
 
-    controller.sendParameterNrpn (96, 200, 0, 48000.0);    // "Dly 1 Time", NRPN 187
-    controller.sendParameterNrpn (96, 201, 0, 48000.0);
-    controller.sendParameterNrpn (600, 1, 0, 48000.0);     // layer-B "LPF 4 Pole"
+    controller.sendParameterNrpn (96, 200, 0);    // "Dly 1 Time", NRPN 187
+    controller.sendParameterNrpn (96, 201, 0);
+    controller.sendParameterNrpn (600, 1, 0);     // layer-B "LPF 4 Pole"
     controller.setGlobal (2, 16);
 
     ASSERT_TRUE (waitUntil ([&] { return rig.simulator.globalValue (2) == 16; }));
@@ -115,16 +115,14 @@ TEST (DeviceLink, AllUserBanksArriveByteForByte)
     const auto before = controller.currentProgramData();
 
     controller.startBankReception (MidiCntrState::allUserBanks, 0);
-    ASSERT_TRUE (events.waitFor (ChangeEvents::transferEnd, 30000));
+    ASSERT_TRUE (events.waitFor (DeviceEvent::transferEnd(), 30000));
     controller.endBankReception();
 
     for (int b = 0; b < 4; ++b)
         for (int p = 0; p < 99; ++p)
             ASSERT_EQ (controller.getBank (b).slotRecord (p), distinct (b * 99 + p)) << b << "/" << p;
 
-    const auto progress = std::count_if (events.codes.begin(), events.codes.end(),
-                                         [] (auto c) { return ChangeEvents::classOf (c) == ChangeEvents::transferStep; });
-    EXPECT_EQ (progress, 4 * 99);
+    EXPECT_EQ (count (events.codes, DeviceEvent::Kind::transferStep), 4 * 99);
     EXPECT_EQ (controller.currentProgramData(), before);
 }
 
@@ -136,7 +134,7 @@ TEST (DeviceLink, AnUnansweredReceptionWaitsUntilCancelled)
     EventLog events (controller);
 
     controller.startBankReception (MidiCntrState::singleBank, 2);
-    EXPECT_FALSE (events.waitFor (ChangeEvents::transferEnd, 200));
+    EXPECT_FALSE (events.waitFor (DeviceEvent::transferEnd(), 200));
     EXPECT_TRUE (controller.isReceivingBanks());
 
     controller.endBankReception();
@@ -154,13 +152,10 @@ TEST (DeviceLink, WhatIsPlayedOnTheInstrumentReachesTheController)
 
     ASSERT_TRUE (waitUntil ([&] { return controller.getCurrentBank() == 2 && controller.getCurrentProgram() == 5; }));
 
-    juce::Array<juce::uint32> changes;
-    ASSERT_TRUE (waitUntil ([&] { changes.addArray (controller.takeReceivedChanges()); return ! changes.isEmpty(); }));
-    EXPECT_EQ (changes[0], (1u << 16) + 60);
-
-    // The selection came in on the MIDI thread: the host is told on the message thread.
-    EXPECT_EQ (controller.takeDeferredNotifications(),
-               (juce::Array<juce::uint32> { ((juce::uint32) ParameterTable::programNumberIndex << 16) + 2 * 99 + 5 }));
+    // The knob and the selection wait for the processor, in the order they were played.
+    EXPECT_EQ (takeHostEvents (controller),
+               (Events { DeviceEvent::parameterChange (1, 60),
+                         DeviceEvent::parameterChange (ParameterTable::programNumberIndex, 2 * 99 + 5) }));
 
     juce::MidiBuffer hostMidi;
     controller.routeBlock (hostMidi, 512, 48000);
@@ -217,7 +212,7 @@ TEST (DeviceLink, PortsCanBeReplacedWhileOtherThreadsSend)
             for (int i = 0; running; ++i)
             {
                 controller.sendController (controllerNumber, i & 0x7F);
-                controller.sendParameterNrpn (96, i & 0xFF, i & 1, 48000.0);
+                controller.sendParameterNrpn (96, i & 0xFF, i & 1);
             }
         });
     };

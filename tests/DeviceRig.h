@@ -119,33 +119,51 @@ namespace DeviceRig
     };
 
     //==============================================================================
+    using Events = std::vector<DeviceEvent>;
+
+    /** Every editor event the controller posted since the last take. */
+    inline Events takeEvents (MidiCntrState& controller) { return controller.editorEvents().take(); }
+
+    /** Every event the controller posted for the processor since the last take. */
+    inline Events takeHostEvents (MidiCntrState& controller) { return controller.hostEvents().take(); }
+
+    inline bool contains (const Events& events, const DeviceEvent& e)
+    {
+        return std::find (events.begin(), events.end(), e) != events.end();
+    }
+
+    inline long count (const Events& events, DeviceEvent::Kind kind)
+    {
+        return std::count_if (events.begin(), events.end(), [kind] (const DeviceEvent& e) { return e.kind == kind; });
+    }
+
     /** Collects the controller's editor events as they are posted. */
     struct EventLog
     {
-        explicit EventLog (MidiCntrState& c) : controller (c) { controller.takeEvents(); }
+        explicit EventLog (MidiCntrState& c) : controller (c) { takeEvents (controller); }
 
         /** Every event posted since the last call, appended to the log. */
-        const std::vector<juce::uint32>& update()
+        const Events& update()
         {
-            for (auto code : controller.takeEvents())
-                codes.push_back (code);
+            for (const auto& e : takeEvents (controller))
+                codes.push_back (e);
 
             return codes;
         }
 
-        bool contains (juce::uint32 code)
+        bool contains (const DeviceEvent& e)
         {
             update();
-            return std::find (codes.begin(), codes.end(), code) != codes.end();
+            return DeviceRig::contains (codes, e);
         }
 
-        bool waitFor (juce::uint32 code, int timeoutMs = 5000)
+        bool waitFor (const DeviceEvent& e, int timeoutMs = 5000)
         {
-            return waitUntil ([&] { return contains (code); }, timeoutMs);
+            return waitUntil ([&] { return contains (e); }, timeoutMs);
         }
 
         MidiCntrState& controller;
-        std::vector<juce::uint32> codes;
+        Events codes;
     };
 
     //==============================================================================

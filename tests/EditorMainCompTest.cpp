@@ -91,8 +91,7 @@ namespace
 
     void deliverEvents (MainComp& main, MidiCntrState& controller)
     {
-        for (auto code : controller.takeEvents())
-            main.handleDeviceEvent (code);
+        controller.editorEvents().drain ([&] (const DeviceEvent& e) { main.handleDeviceEvent (e); });
     }
 }
 
@@ -173,9 +172,9 @@ TEST_F (EditorWithInstrument, StatusTurnsOnLineWhenTheInstrumentAnswersTheProbe)
     EXPECT_EQ (main.getStatusText(), juce::String (MainComp::offlineText));
     EXPECT_TRUE (pumpUntil ([&] { return main.getStatusText() == MainComp::onlineText; }, 5000));
 
-    main.handleDeviceEvent (ChangeEvents::offline);
+    main.handleDeviceEvent (DeviceEvent::offline());
     EXPECT_EQ (main.getStatusText(), juce::String ("OFF-LINE"));
-    main.handleDeviceEvent (ChangeEvents::online);
+    main.handleDeviceEvent (DeviceEvent::online());
     EXPECT_EQ (main.getStatusText(), juce::String ("DSI:  PROPHET 12 MDL ON-LINE"));
 }
 
@@ -212,21 +211,17 @@ TEST_F (EditorWithInstrument, PageSelectEventsChooseOnlyTheirPages)
     MainComp main (processor);
     auto& panel = main.getEditorPanel();
 
-    struct Case { juce::uint32 code; int page; };
+    struct Case { int key; int page; };
     const Case cases[] = {
-        { 0x210002D9, 3 }, { 0x210002D7, 1 }, { 0x210002DD, 7 }, { 0x210002DE, 10 }, { 0x210002DF, 11 },
-        { 0x21000000, 11 }, { 0x210002D6, 11 }, { 0x210002E0, 11 }
+        { 0x2D9, 3 }, { 0x2D7, 1 }, { 0x2DD, 7 }, { 0x2DE, 10 }, { 0x2DF, 11 },
+        { 0x000, 11 }, { 0x2D6, 11 }, { 0x2E0, 11 }, { 0x2DB, 5 }
     };
 
     for (const auto& c : cases)
     {
-        main.handleDeviceEvent (c.code);
-        EXPECT_EQ (panel.getPage(), c.page) << std::hex << c.code;
+        main.handleDeviceEvent (DeviceEvent::pageSelect (c.key));
+        EXPECT_EQ (panel.getPage(), c.page) << std::hex << c.key;
     }
-
-    // The computer keyboard's page keys arrive as state events, handled at once.
-    main.stateEvent (0x210002DB);
-    EXPECT_EQ (panel.getPage(), 5);
 }
 
 //==============================================================================
@@ -518,12 +513,12 @@ TEST_F (EditorWithInstrument, ProgressBoxShowsStepsAndItsCancelEndsTheTransfer)
     auto* bar = main.getProgressBar();
     ASSERT_NE (bar, nullptr);
 
-    main.handleDeviceEvent (ChangeEvents::transferProgress (1, 200));
+    main.handleDeviceEvent (DeviceEvent::transferProgress (1, 200));
     EXPECT_EQ (bar->getValue(), 127);
     EXPECT_EQ (bar->getBarWidth(), 381);
     EXPECT_EQ (bar->getText(), juce::String ("U2:201"));
 
-    main.handleDeviceEvent (ChangeEvents::transferProgress (6, 9));
+    main.handleDeviceEvent (DeviceEvent::transferProgress (6, 9));
     EXPECT_EQ (bar->getBarWidth(), 27);
     EXPECT_EQ (bar->getText(), juce::String ("F3:10"));
 
@@ -608,7 +603,7 @@ TEST_F (EditorWithInstrument, ScreenshotsOfTheEditorAndItsDialogs)
 
         rig.simulator.setSilent (true);
         main.startTransfer (MidiCntrState::singleBank, 2);
-        main.handleDeviceEvent (ChangeEvents::transferProgress (2, 57));
+        main.handleDeviceEvent (DeviceEvent::transferProgress (2, 57));
         EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-progress"));
         main.endTransfer();
     }

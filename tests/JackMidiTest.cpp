@@ -365,11 +365,6 @@ namespace
                  { 0xB0, 0x06, (juce::uint8) (value >> 7) },  { 0xB0, 0x26, (juce::uint8) (value & 0x7F) } };
     }
 
-    int count (const std::vector<juce::uint32>& codes, juce::uint32 eventClass)
-    {
-        return (int) std::count_if (codes.begin(), codes.end(),
-                                    [&] (auto c) { return ChangeEvents::classOf (c) == eventClass; });
-    }
 }
 
 /** The device controller on the running JACK server, with the simulator program at the other end. */
@@ -429,7 +424,7 @@ TEST_F (JackLink, ListsTheSimulatorAfterTheSystemsPortsAndConnectsAtStart)
 
     EventLog events (controller);
     controller.requestGlobals();
-    ASSERT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+    ASSERT_TRUE (events.waitFor (DeviceEvent::online(), 10000));
 
     VirtualMidiService unused;
     InstrumentSimulator newInstrument (unused);
@@ -480,9 +475,9 @@ TEST_F (JackLink, AllEightBanksArriveByteForByte)
                                                std::pair { MidiCntrState::allFactoryBanks, 4 } })
     {
         controller.startBankReception (operation, firstBank);
-        ASSERT_TRUE (events.waitFor (ChangeEvents::transferEnd, roundTripsMs (4 * 99)));
+        ASSERT_TRUE (events.waitFor (DeviceEvent::transferEnd(), roundTripsMs (4 * 99)));
         controller.endBankReception();
-        EXPECT_EQ (count (events.codes, ChangeEvents::transferStep), 4 * 99);
+        EXPECT_EQ (count (events.codes, DeviceEvent::Kind::transferStep), 4 * 99);
         events.codes.clear();
     }
 
@@ -512,7 +507,7 @@ TEST_F (JackLink, TheSimulatorTakesItsBanksFromALibraryFileAndCanStaySilent)
 
         controller.sendRequest (MidiCntrState::programDumpRequest, 0, 2);
         controller.requestGlobals();
-        EXPECT_EQ (events.waitFor (ChangeEvents::online, silent ? 500 : 10000), ! silent);
+        EXPECT_EQ (events.waitFor (DeviceEvent::online(), silent ? 500 : 10000), ! silent);
         EXPECT_EQ (controller.getBank (0).slotRecord (2) == distinct (3), ! silent);
     }
 }
@@ -545,8 +540,8 @@ TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
                                          return ! dumpedMessages (dumpLog.getFile()).empty(); }, 10000));
 
     const int number = controller.getTable().nrpnOf (96);
-    controller.sendParameterNrpn (96, 200, 0, 48000.0);
-    controller.sendParameterNrpn (96, 201, 0, 48000.0);
+    controller.sendParameterNrpn (96, 200, 0);
+    controller.sendParameterNrpn (96, 201, 0);
 
     auto expected = nrpnBytes (number, 200);
     expected.push_back ({ 0xB0, 0x26, 201 & 0x7F });
@@ -597,7 +592,7 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     ASSERT_NE (output, nullptr);
 
     controller.startBankReception (MidiCntrState::allUserBanks, 0);
-    ASSERT_TRUE (waitUntil ([&] { return count (events.update(), ChangeEvents::transferStep) >= 3; }, 30000));
+    ASSERT_TRUE (waitUntil ([&] { return count (events.update(), DeviceEvent::Kind::transferStep) >= 3; }, 30000));
     ASSERT_TRUE (simulator->kill());
 
     // The ports whose far end has gone are closed for good.
@@ -610,9 +605,9 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     EXPECT_FALSE (controller.isReceivingBanks());
 
     // Sending into the void is harmless, and the probe stays off-line.
-    controller.sendParameterNrpn (96, 17, 0, 48000.0);
+    controller.sendParameterNrpn (96, 17, 0);
     controller.requestGlobals();
-    EXPECT_FALSE (events.waitFor (ChangeEvents::online, 300));
+    EXPECT_FALSE (events.waitFor (DeviceEvent::online(), 300));
 
     // A simulator that comes back is reached again by choosing its ports.
     simulator = std::make_unique<JackRig::SimulatorProcess> (service, juce::StringArray());
@@ -620,7 +615,7 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     controller.selectInputPort (controller.findPortByName (true, JackRig::simulatorSends()));
     controller.selectOutputPort (controller.findPortByName (false, JackRig::simulatorReceives()));
     controller.requestGlobals();
-    EXPECT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+    EXPECT_TRUE (events.waitFor (DeviceEvent::online(), 10000));
 }
 
 //==============================================================================
@@ -725,7 +720,7 @@ namespace
             MidiCntrState controller;
             EventLog events (controller);
             controller.requestGlobals();
-            problems.check (events.waitFor (ChangeEvents::online, 10000), "not on-line before the server stopped");
+            problems.check (events.waitFor (DeviceEvent::online(), 10000), "not on-line before the server stopped");
 
             MidiRecorder recorder;
             auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
@@ -740,10 +735,10 @@ namespace
 
             // The plug-in carries on: sends go nowhere and the probe stays off-line.
             events.codes.clear();
-            controller.sendParameterNrpn (96, 99, 0, 48000.0);
+            controller.sendParameterNrpn (96, 99, 0);
             controller.getPorts().sendSysEx (juce::MemoryBlock (Bytes (600, 0x10).data(), 600));
             controller.requestGlobals();
-            problems.check (! events.waitFor (ChangeEvents::online, 300), "on-line without a server");
+            problems.check (! events.waitFor (DeviceEvent::online(), 300), "on-line without a server");
 
             // The simulator program notices too and ends by itself.
             problems.check (simulator.getProcess().waitForProcessToFinish (10000), "the simulator program did not end");

@@ -82,7 +82,7 @@ TEST_F (PresetBankTest, PresetFilesTravelBetweenPlugins)
     ASSERT_TRUE (presetBank.runLoadChoice (PresetBank::presetBankItem, bankFile).wasOk());
     EXPECT_EQ (allEntries(), ProgramFiles::recordsOf (other.processor.getController().getProgramBank()));
     EXPECT_EQ (controller.currentProgramData(), currentBefore);
-    EXPECT_FALSE (bankEvents.contains (ChangeEvents::refresh));
+    EXPECT_FALSE (bankEvents.contains (DeviceEvent::refresh()));
 
     // A single preset replaces entry 5 and the current program; the host's program stays 5.
     entries.storeSlot (5, sampleRecord (5));
@@ -91,7 +91,7 @@ TEST_F (PresetBankTest, PresetFilesTravelBetweenPlugins)
     EXPECT_EQ (entries.slotRecord (5), sampleRecord (1040));
     EXPECT_EQ (controller.currentProgramData(), sampleRecord (1040));
     EXPECT_EQ (processor.getCurrentProgram(), 5);
-    EXPECT_TRUE (events.contains (ChangeEvents::refresh));
+    EXPECT_TRUE (events.contains (DeviceEvent::refresh()));
 }
 
 TEST_F (PresetBankTest, FilesThatAreNotPresetsChangeNothing)
@@ -189,7 +189,7 @@ TEST_F (PresetBankTest, SelectingARowMakesItTheHostsProgram)
 
     EXPECT_EQ (processor.getCurrentProgram(), 12);
     EXPECT_EQ (controller.currentProgramData(), sampleRecord (12));
-    EXPECT_TRUE (events.contains (ChangeEvents::refresh));
+    EXPECT_TRUE (events.contains (DeviceEvent::refresh()));
 
     presetBank.apply (99);
     EXPECT_EQ (processor.getCurrentProgram(), 12);
@@ -225,7 +225,7 @@ TEST_F (PresetBankTest, StoringTheCurrentProgramNamesItAndMakesItTheHostsProgram
     EXPECT_EQ (entries.slotRecord (44), expected);
     EXPECT_EQ (controller.currentProgramData(), expected);
     EXPECT_EQ (processor.getCurrentProgram(), 44);
-    EXPECT_TRUE (events.contains (ChangeEvents::refresh));
+    EXPECT_TRUE (events.contains (DeviceEvent::refresh()));
 
     // Saving the preset now writes what was stored.
     juce::MemoryBlock chunk;

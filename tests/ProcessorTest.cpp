@@ -127,14 +127,14 @@ TEST_F (Processor, HostValuesAreScaledAndRoundedHalfToEven)
     EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x07, 0x7F }));
 
     // 0.5 x 16383 = 8191.5, which rounds to the even 8192.
-    processor.getController().takeEvents();
+    takeEvents (processor.getController());
     processor.setParameter (880, 0.5f);
     EXPECT_TRUE (simulatorReceives ({ 0xE0, 0x00, 0x40 }));
-    EXPECT_EQ (processor.getController().takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::pitchBend (1, 8192) }));
+    EXPECT_EQ (takeEvents (processor.getController()), (Events { DeviceEvent::pitchBend (1, 8192) }));
 
     processor.setParameter (625, 64.0f / 127.0f);
     processor.setParameter (626, 64.0f / 127.0f);
-    EXPECT_EQ (processor.getController().takeEvents(), (juce::Array<juce::uint32> { ChangeEvents::controller (1, 1, 64) }));
+    EXPECT_EQ (takeEvents (processor.getController()), (Events { DeviceEvent::controllerChange (1, 1, 64) }));
 
     // "Fine 1" (0..100): 0.125 x 100 = 12.5 becomes 12; 0.135 x 100 = 13.5 becomes 14.
     const int fine1 = hostIndexOf (4);
@@ -183,7 +183,7 @@ TEST_F (Processor, EditorEditsOpenOneGestureThatEndsAfterTheLastEdit)
 {
     const int index = 96, hostIndex = hostIndexOf (96);
     auto& controller = processor.getController();
-    controller.takeEvents();
+    takeEvents (controller);
 
     controller.notifyChange (index, 10, false);
     controller.notifyChange (index, 11, false);
@@ -192,14 +192,14 @@ TEST_F (Processor, EditorEditsOpenOneGestureThatEndsAfterTheLastEdit)
     EXPECT_EQ (host.kindsFor (hostIndex), "bvvv");
     EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 12.0f / 255.0f);
     EXPECT_TRUE (simulatorReceives ({ 0xB0, 0x26, 0x0C }));
-    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::parameterChange (index, 12)));
+    EXPECT_TRUE (contains (takeEvents (controller), DeviceEvent::parameterChange (index, 12)));
 
     EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (hostIndex) == "bvvve"; }, 2000));
 }
 
 TEST_F (Processor, ProgramSelectionFromTheEditorIsOneFinalGesture)
 {
-    processor.getController().selectProgram (3 * 99 + 4, false, true);
+    processor.getController().notifyChange (ParameterTable::programNumberIndex, 3 * 99 + 4, true);
 
     EXPECT_EQ (host.kindsFor (618), "bve");
     EXPECT_FLOAT_EQ (host.lastValue (618), 301.0f / 791.0f);
@@ -212,8 +212,8 @@ TEST_F (Processor, AKnobTurnedOnTheInstrumentReachesTheHostWithAGesture)
     const int hostIndex = hostIndexOf (96);
     rig.simulator.turnKnob (96, 77);
 
-    ASSERT_TRUE (pumpUntil ([&] { return processor.getController().getValue (96) == 77; }));
-    EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 77.0f / 255.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return host.lastValue (hostIndex) == 77.0f / 255.0f; }));
+    EXPECT_EQ (processor.getController().getValue (96), 77);
     EXPECT_EQ (host.kindsFor (hostIndex).front(), 'b');
     EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (hostIndex).back() == 'e'; }, 2000));
 
@@ -221,6 +221,36 @@ TEST_F (Processor, AKnobTurnedOnTheInstrumentReachesTheHostWithAGesture)
     rig.simulator.clearReceivedMessages();
     pumpMessages (50);
     EXPECT_TRUE (rig.received().empty());
+}
+
+TEST_F (Processor, TheInstrumentsEditsReachTheHostWithinOneBlockWithoutTheMessageThread)
+{
+    // Nothing here runs the message loop: only the audio thread can tell the host.
+    struct Case { const char* what; std::function<void()> play; int hostIndex; float value; };
+    const Case cases[] = {
+        { "knob",       [&] { rig.simulator.turnKnob (1, 60); },          hostIndexOf (1), 60.0f / (float) processor.hostParameterMaximum (hostIndexOf (1)) },
+        { "controller", [&] { rig.simulator.sendController (74, 90); },   624 + 74,        90.0f / 127.0f },
+        { "program",    [&] { rig.simulator.pickProgram (2, 5); },        618,             203.0f / 791.0f },
+    };
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.play();
+        ASSERT_TRUE (waitUntil ([&] { return processor.getController().hostEvents().hasWaiting(); }));
+
+        EXPECT_EQ (host.kindsFor (c.hostIndex), "");
+        midi.clear();
+        processor.processBlock (audio, midi);
+
+        const auto kinds = host.kindsFor (c.hostIndex);
+        ASSERT_GE (kinds.size(), 2u) << kinds;
+        EXPECT_EQ (kinds.substr (0, 2), "bv");
+        EXPECT_FLOAT_EQ (host.lastValue (c.hostIndex), c.value);
+    }
 }
 
 TEST_F (Processor, InstrumentControllersBecomeHostValuesWithoutTouchingTheProgram)
@@ -342,11 +372,11 @@ TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
     EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
 
     controller.setValue (85, 44);
-    controller.takeEvents();
+    takeEvents (controller);
     processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_EQ (controller.currentProgramData(), current);
     EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
-    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::refresh));
+    EXPECT_TRUE (contains (takeEvents (controller), DeviceEvent::refresh()));
 }
 
 TEST_F (Processor, HostProgramsAreThePresetBank)

@@ -380,5 +380,5 @@ TEST_F (LibraryTest, ApplyingMakesTheSelectedProgramCurrent)
     EXPECT_EQ (controller.currentProgramData(), sampleRecord (3));
     EXPECT_EQ (controller.getProgramBank().slotRecord (6), sampleRecord (3));
     EXPECT_EQ (processor.getCurrentProgram(), 6);
-    EXPECT_TRUE (events.contains (ChangeEvents::refresh));
+    EXPECT_TRUE (events.contains (DeviceEvent::refresh()));
 }

@@ -80,11 +80,13 @@ TEST_F (Routing, OnlyMessagesThatDoNotSelectAnythingGoThrough)
         { juce::MidiMessage::programChange (1, 1), false },
     };
 
+    auto passes = [] (const juce::MidiMessage& m) { return HostMidiRouter::passesThru (m.getRawData(), m.getRawDataSize()); };
+
     for (const auto& c : cases)
-        EXPECT_EQ (MidiCntrState::passesHostThru (c.message), c.passes) << c.message.getDescription();
+        EXPECT_EQ (passes (c.message), c.passes) << c.message.getDescription();
 
     for (const int number : { 6, 32, 38, 98, 99 })
-        EXPECT_FALSE (MidiCntrState::passesHostThru (juce::MidiMessage::controllerEvent (1, number, 1))) << number;
+        EXPECT_FALSE (passes (juce::MidiMessage::controllerEvent (1, number, 1))) << number;
 }
 
 TEST_F (Routing, HostBankAndProgramChangesSelectFromTheBankStore)
@@ -107,25 +109,28 @@ TEST_F (Routing, HostBankAndProgramChangesSelectFromTheBankStore)
     EXPECT_EQ (controller().currentProgramData(), controller().getBank (3).slotRecord (7));
 }
 
-TEST_F (Routing, InstrumentMessagesAreSpreadOverTheBlockInArrivalOrder)
+TEST (HostMidiRouter, InstrumentMessagesAreSpreadOverTheBlockInArrivalOrder)
 {
     struct Case { std::vector<juce::uint32> stamps; std::vector<int> positions; };
     const Case cases[] = {
         { { 1000, 1005, 1010 }, { 0, 233, 465 } },
         { { 5000 }, { 0 } },
         { { 7000, 7000 }, { 0, 0 } },
+        { { 9000, 9400, 9600 }, { 0, 509 } },    // the first is more than 500 ms older than the last
     };
+
+    HostMidiRouter router;
 
     for (const auto& c : cases)
     {
         for (size_t i = 0; i < c.stamps.size(); ++i)
-            controller().addToHostBuffer (juce::MidiMessage::noteOn (1, 40 + (int) i, (juce::uint8) 100), c.stamps[i]);
+            router.addFromInstrument (juce::MidiMessage::noteOn (1, 40 + (int) i, (juce::uint8) 100), c.stamps[i]);
 
         juce::MidiBuffer midi;
-        process (midi);
+        router.takeIntoBlock (midi, 512);
 
         std::vector<int> positions;
-        int note = 40;
+        int note = 40 + (int) (c.stamps.size() - c.positions.size());
         for (const auto meta : midi)
         {
             positions.push_back (meta.samplePosition);
@@ -134,6 +139,24 @@ TEST_F (Routing, InstrumentMessagesAreSpreadOverTheBlockInArrivalOrder)
 
         EXPECT_EQ (positions, c.positions);
     }
+}
+
+TEST (HostMidiRouter, AHostThatStopsTakingKeepsOnlyTheNewestMessages)
+{
+    HostMidiRouter router;
+
+    for (int i = 0; i < 10000; ++i)
+        router.addFromInstrument (juce::MidiMessage::controllerEvent (1, 74, i & 0x7F), 1000 + (juce::uint32) i / 100);
+
+    juce::MidiBuffer midi;
+    router.takeIntoBlock (midi, 512);
+    int last = -1;
+    for (const auto meta : midi)
+        last = meta.getMessage().getControllerValue();
+
+    EXPECT_GT (midi.getNumEvents(), 0);
+    EXPECT_LE (midi.getNumEvents(), 4096);
+    EXPECT_EQ (last, 9999 & 0x7F);
 }
 
 TEST_F (Routing, ClockFollowsTheTransportOnlyWhenSwitchedOn)
