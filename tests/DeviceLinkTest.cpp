@@ -9,6 +9,30 @@ using Bytes = std::vector<juce::uint8>;
 
 namespace
 {
+    /** Each data entry the instrument received, as (selected NRPN number, value), in wire order. */
+    std::vector<std::pair<int, int>> dataEntries (const std::vector<std::vector<juce::uint8>>& messages)
+    {
+        std::vector<std::pair<int, int>> entries;
+        int msb = 127, lsb = 127, valueMsb = 0;
+
+        for (const auto& m : messages)
+        {
+            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
+                continue;
+
+            switch (m[1])
+            {
+                case 99: msb = m[2]; break;
+                case 98: lsb = m[2]; break;
+                case 6:  valueMsb = m[2]; break;
+                case 38: entries.emplace_back (msb * 128 + lsb, valueMsb * 128 + m[2]); break;
+                default: break;
+            }
+        }
+
+        return entries;
+    }
+
     /** A record no factory program has, with one byte that tells it apart. */
     ProgramRecord distinct (int seed)
     {
@@ -139,6 +163,60 @@ TEST (DeviceLink, AnUnansweredReceptionWaitsUntilCancelled)
 
     controller.endBankReception();
     EXPECT_FALSE (controller.isReceivingBanks());
+}
+
+TEST (DeviceLink, EveryDataEntryFollowsTheSelectionOfItsOwnParameter)
+{
+    SimulatedRig rig;
+    MidiCntrState controller;
+    const auto& table = controller.getTable();
+
+    // Host automation goes out with a delay on the audio thread, editor edits at once on the
+    // message thread; they alternate on two parameters.
+    enum Thread { audio, message };
+    struct Send { Thread thread; int delayMs, parameter, value; };
+    std::vector<Send> sends = {
+        { audio, 30, 96, 200 }, { message, 0, 1, 60 },  { message, 0, 96, 201 }, { audio, 30, 1, 61 },
+        { audio, 5, 1, 62 },    { message, 0, 1, 63 },  { audio, 30, 96, 202 },  { message, 0, 96, 330 },
+        { message, 0, 1, 64 },  { audio, 0, 96, 331 },  { audio, 30, 1, 65 },    { message, 0, 96, 332 },
+    };
+
+    // Then a whole program in one block of host automation, more messages than the port's
+    // queue used to hold, and an edit right behind it.
+    for (int index = 0; index < ParameterTable::numProgramParameters; ++index)
+        sends.push_back ({ audio, 5, index, (index * 7) % 100 + 1 });
+
+    sends.push_back ({ message, 0, 1, 66 });
+
+    std::vector<std::pair<int, int>> expected;
+
+    for (size_t i = 0; i < sends.size(); ++i)
+    {
+        const auto& s = sends[i];
+        auto send = [&] { controller.sendParameterNrpn (s.parameter, s.value, s.delayMs); };
+
+        if (s.thread == audio)
+            std::thread (send).join();
+        else
+            send();
+
+        // Running status: the same value of the same parameter again sends nothing.
+        if (i == 0 || sends[i - 1].parameter != s.parameter || sends[i - 1].value != s.value)
+            expected.emplace_back (table.nrpnOf (s.parameter) & 0x3FFF, s.value);
+    }
+
+    // A global goes out behind everything above; once it has arrived, so has the rest.
+    controller.setGlobal (2, 16);
+    ASSERT_TRUE (waitUntil ([&] { return rig.simulator.globalValue (2) == 16; }, 10000));
+
+    auto entries = dataEntries (rig.received());
+    ASSERT_FALSE (entries.empty());
+    entries.pop_back();   // the global's
+    EXPECT_EQ (entries.size(), expected.size());
+    EXPECT_TRUE (entries == expected);
+
+    EXPECT_EQ (rig.simulator.editBuffer()[1], 66);
+    EXPECT_EQ (rig.simulator.editBuffer()[96], (96 * 7) % 100 + 1);
 }
 
 TEST (DeviceLink, WhatIsPlayedOnTheInstrumentReachesTheController)

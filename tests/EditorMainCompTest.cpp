@@ -323,6 +323,28 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
     }
 }
 
+TEST_F (EditorWithInstrument, ClosingTheEditorEndsItsBankReception)
+{
+    {
+        MainComp main (processor);
+        settle (main);
+        rig.simulator.setSilent (true);
+        main.startTransfer (MidiCntrState::allUserBanks, 0);
+        ASSERT_TRUE (controller.isReceivingBanks());
+    }
+
+    // Nobody is left to show or cancel the reception: it has ended with the editor.
+    EXPECT_FALSE (controller.isReceivingBanks());
+
+    // A program the instrument sends afterwards is the current program again.
+    rig.simulator.setSilent (false);
+    const auto marked = namedProgram ("Picked Later", 31);
+    rig.simulator.storeProgram (2, 9, marked);
+    controller.sendRequest (MidiCntrState::programDumpRequest, 2, 9);
+    EXPECT_TRUE (pumpUntil ([&] { return controller.currentProgramData() == marked; }, 5000));
+    EXPECT_EQ (controller.getValue (ParameterTable::programNumberIndex), 2 * 99 + 9);
+}
+
 TEST_F (EditorWithInstrument, BankTransferShowsProgressAndEndsWithTheBank)
 {
     MainComp main (processor);

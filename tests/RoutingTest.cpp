@@ -109,6 +109,34 @@ TEST_F (Routing, HostBankAndProgramChangesSelectFromTheBankStore)
     EXPECT_EQ (controller().currentProgramData(), controller().getBank (3).slotRecord (7));
 }
 
+TEST (HostMidiThru, SysExOfEverySizeReachesTheInstrumentWhole)
+{
+    SimulatedRig rig;
+    TonvexAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (const int size : { 5, 256, 257, 1178 })
+    {
+        // A maker byte of its own: the instrument records the message and otherwise ignores it.
+        Bytes sysex ((size_t) size);
+        sysex.front() = 0xF0;
+        sysex[1] = 0x7D;
+        for (int i = 2; i < size - 1; ++i)
+            sysex[(size_t) i] = (juce::uint8) ((i * 13 + size) & 0x7F);
+        sysex.back() = 0xF7;
+
+        rig.simulator.clearReceivedMessages();
+        juce::MidiBuffer midi;
+        midi.addEvent (sysex.data(), size, 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 33), 0);   // the marker behind it
+        juce::AudioBuffer<float> audio (2, 512);
+        processor.processBlock (audio, midi);
+
+        ASSERT_TRUE (rig.simulator.waitForMessages (2, 5000)) << size;
+        EXPECT_EQ (rig.received(), (std::vector<Bytes> { sysex, { 0xB0, 7, 33 } })) << size;
+    }
+}
+
 TEST (HostMidiRouter, InstrumentMessagesAreSpreadOverTheBlockInArrivalOrder)
 {
     struct Case { std::vector<juce::uint32> stamps; std::vector<int> positions; };
