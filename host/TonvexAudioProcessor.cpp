@@ -145,7 +145,7 @@ void TonvexAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
         controller.setSampleRate (rate);
 
     // The instrument's edits reach the host within this block, whatever the message thread does.
-    reportInstrumentEdits();
+    reportInstrumentEdits (true);
     lastAudioReportMs = juce::Time::getMillisecondCounter();
 
     if (auto& ports = controller.getPorts(); ports.isOpen (false))
@@ -536,58 +536,79 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
         controller.postEvent (DeviceEvent::parameterChange (index, value));
 }
 
-void TonvexAudioProcessor::reportInstrumentEdits()
+void TonvexAudioProcessor::reportInstrumentEdits (bool onAudioThread)
 {
-    controller.hostEvents().drain ([this] (const DeviceEvent& e) { reportInstrumentEdit (e); });
-    endDueGestures (juce::Time::getMillisecondCounter());
+    controller.hostEvents().drain ([this, onAudioThread] (const DeviceEvent& e) { reportInstrumentEdit (e, onAudioThread); });
 }
 
-void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event)
+void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool onAudioThread)
 {
-    switch (event.kind)
+    int hostIndex = -1;
+    auto touch = touchedHeld;
+
+    if (event.kind == DeviceEvent::Kind::parameter)
     {
-        case DeviceEvent::Kind::parameter:
-            // The controller has applied the value and told the editor: only the host is left.
-            reportProgramParameter (event.index, event.value, event.index == ParameterTable::programNumberIndex);
-            break;
+        // The controller has applied the value and told the editor: only the host is left.
+        hostIndex = controller.getTable().hostIndexOf (event.index);
 
-        case DeviceEvent::Kind::hostValue:
-            reportControllerValue (event.index, event.value);
-            break;
+        if (! juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+            return;
 
-        default:
-            break;
+        if (event.index == ParameterTable::programNumberIndex)
+            touch = touchedFinal;
+    }
+    else if (event.kind == DeviceEvent::Kind::hostValue && isControllerSide (event.index))
+    {
+        // A value the instrument played belongs to the host's controller-side
+        // parameter; it never touches the current program.
+        hostIndex = event.index;
+        controllerValues[(size_t) hostIndex] = event.value;
+    }
+    else
+    {
+        return;
+    }
+
+    // From the audio thread the value goes out at once (the format passes it to the host
+    // with this block); the gesture around it follows on the message thread, which reports
+    // the value again inside it.
+    if (onAudioThread)
+        reportValue (hostIndex, normalisedValue (hostIndex));
+
+    auto previous = touched[(size_t) hostIndex].load();
+
+    while (previous < touch && ! touched[(size_t) hostIndex].compare_exchange_weak (previous, touch))
+    {
     }
 }
 
-void TonvexAudioProcessor::reportProgramParameter (int index, int value, bool final)
+float TonvexAudioProcessor::normalisedValue (int hostIndex)
 {
-    const int hostIndex = controller.getTable().hostIndexOf (index);
+    if (isControllerSide (hostIndex))
+        return (float) controllerValues[(size_t) hostIndex] / (float) hostParameterMaximum (hostIndex);
 
-    if (! juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
-        return;
-
-    const int maximum = controller.getTable().parameterMax (index);
-    beginGesture (hostIndex);
-    reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
-
-    if (final)
-        endGesture (hostIndex);
-    else
-        holdGesture (hostIndex);
+    const int parameter = controller.getTable().parameterOfHost (hostIndex);
+    const int maximum = controller.getTable().parameterMax (parameter);
+    return maximum > 0 ? (float) controller.getValue (parameter) / (float) maximum : 0.0f;
 }
 
-void TonvexAudioProcessor::reportControllerValue (int hostIndex, int value)
+void TonvexAudioProcessor::wrapTouchedInGestures()
 {
-    // A value the instrument played belongs to the host's controller-side
-    // parameter; it never touches the current program.
-    if (! isControllerSide (hostIndex))
-        return;
+    for (int h = 0; h < numHostParameters; ++h)
+    {
+        const auto touch = touched[(size_t) h].exchange (untouched);
 
-    controllerValues[(size_t) hostIndex] = value;
-    beginGesture (hostIndex);
-    reportValue (hostIndex, (float) value / (float) hostParameterMaximum (hostIndex));
-    holdGesture (hostIndex);
+        if (touch == untouched)
+            continue;
+
+        beginGesture (h);
+        reportValue (h, normalisedValue (h));
+
+        if (touch == touchedFinal)
+            endGesture (h);
+        else
+            holdGesture (h);
+    }
 }
 
 void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
@@ -598,39 +619,34 @@ void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
 
 void TonvexAudioProcessor::beginGesture (int hostIndex)
 {
-    if (juce::isPositiveAndBelow (hostIndex, numHostParameters) && ! gestureOpen[(size_t) hostIndex].exchange (true))
-        hostParameters.getUnchecked (hostIndex)->beginChangeGesture();
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters) || gestureOpen[(size_t) hostIndex])
+        return;
+
+    gestureOpen[(size_t) hostIndex] = true;
+    hostParameters.getUnchecked (hostIndex)->beginChangeGesture();
 }
 
 void TonvexAudioProcessor::endGesture (int hostIndex)
 {
-    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters))
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters) || ! gestureOpen[(size_t) hostIndex])
         return;
 
-    if (gestureEndDue[(size_t) hostIndex].exchange (0) != 0)
-        --gesturesHeld;
-
-    if (gestureOpen[(size_t) hostIndex].exchange (false))
-        hostParameters.getUnchecked (hostIndex)->endChangeGesture();
+    gestureOpen[(size_t) hostIndex] = false;
+    gestureEndDue[(size_t) hostIndex] = 0;
+    hostParameters.getUnchecked (hostIndex)->endChangeGesture();
 }
 
 void TonvexAudioProcessor::holdGesture (int hostIndex)
 {
     // 0 means "not held": a due time that wraps to 0 is taken as 1 ms later.
-    const auto due = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter() + gestureTimeoutMs);
-
-    if (gestureEndDue[(size_t) hostIndex].exchange (due) == 0)
-        ++gesturesHeld;
+    gestureEndDue[(size_t) hostIndex] = juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter() + gestureTimeoutMs);
 }
 
 void TonvexAudioProcessor::endDueGestures (juce::uint32 nowMs)
 {
-    if (gesturesHeld.load() == 0)
-        return;
-
     for (int h = 0; h < numHostParameters; ++h)
     {
-        const auto due = gestureEndDue[(size_t) h].load();
+        const auto due = gestureEndDue[(size_t) h];
 
         if (due != 0 && (juce::int32) (nowMs - due) >= 0)
             endGesture (h);
@@ -639,12 +655,15 @@ void TonvexAudioProcessor::endDueGestures (juce::uint32 nowMs)
 
 void TonvexAudioProcessor::timerCallback()
 {
-    // While no audio runs (a stopped host, a test without blocks) the message
-    // thread reports what the instrument changed.
-    if ((juce::int32) (juce::Time::getMillisecondCounter() - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
-        reportInstrumentEdits();
-    else
-        endDueGestures (juce::Time::getMillisecondCounter());
+    const auto now = juce::Time::getMillisecondCounter();
+
+    // While no audio runs (a stopped host, a test without blocks) this thread takes
+    // the instrument's edits itself.
+    if ((juce::int32) (now - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
+        reportInstrumentEdits (false);
+
+    wrapTouchedInGestures();
+    endDueGestures (now);
 }
 
 //==============================================================================

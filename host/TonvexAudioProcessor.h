@@ -99,7 +99,7 @@ public:
 
     /** Reports the instrument's edits waiting in the controller's host queue to the host
         (audio thread in processBlock; the message thread while no audio runs). */
-    void reportInstrumentEdits();
+    void reportInstrumentEdits (bool onAudioThread);
 
     /** The device controller, alive for the processor's whole life. */
     MidiCntrState& getController() noexcept { return controller; }
@@ -118,9 +118,9 @@ private:
     void holdGesture (int hostIndex);
     void endDueGestures (juce::uint32 nowMs);
     void reportValue (int hostIndex, float normalisedValue);
-    void reportInstrumentEdit (const DeviceEvent& event);
-    void reportProgramParameter (int index, int value, bool final);
-    void reportControllerValue (int hostIndex, int value);
+    void reportInstrumentEdit (const DeviceEvent& event, bool onAudioThread);
+    void wrapTouchedInGestures();
+    float normalisedValue (int hostIndex);
     void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
     juce::String slotText (int slot);
@@ -138,12 +138,15 @@ private:
     // Written by the audio thread (host automation, the instrument's values) and the message thread.
     std::array<std::atomic<int>, numHostParameters> controllerValues {};
 
-    // Gestures open on the host's parameters and when each is due to end (millisecond
-    // counter, 0 = held open by nobody): begun and ended from the audio thread and the
-    // message thread alike, so each change is an atomic exchange.
-    std::array<std::atomic<bool>, numHostParameters> gestureOpen {};
-    std::array<std::atomic<juce::uint32>, numHostParameters> gestureEndDue {};
-    std::atomic<int> gesturesHeld { 0 };
+    // The host parameters the instrument changed since the message thread last wrapped
+    // them in a gesture (none, held, final): set by whichever thread reported the value.
+    enum Touch : juce::uint8 { untouched = 0, touchedHeld = 1, touchedFinal = 2 };
+    std::array<std::atomic<juce::uint8>, numHostParameters> touched {};
+
+    // Message thread: the gestures open on the host's parameters and when each is due to
+    // end (millisecond counter, 0 = not held). Hosts take gestures on that thread only.
+    std::array<bool, numHostParameters> gestureOpen {};
+    std::array<juce::uint32, numHostParameters> gestureEndDue {};
 
     // When the audio thread last reported the instrument's edits (millisecond counter).
     std::atomic<juce::uint32> lastAudioReportMs { 0 };

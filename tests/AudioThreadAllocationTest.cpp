@@ -99,6 +99,13 @@ TEST (AudioThread, ProcessBlockAllocatesNothingInSteadyState)
 
     for (int block = 50; block < 250; ++block)
     {
+        // A knob turned on the instrument: the block reports it to the host.
+        if (block % 10 == 0)
+        {
+            rig.simulator.turnKnob (1, block % 100);
+            ASSERT_TRUE (DeviceRig::waitUntil ([&] { return processor.getController().hostEvents().hasWaiting(); }));
+        }
+
         {
             CountAllocations scope;
             runBlock (block);

@@ -225,12 +225,11 @@ TEST_F (Processor, AKnobTurnedOnTheInstrumentReachesTheHostWithAGesture)
 
 TEST_F (Processor, TheInstrumentsEditsReachTheHostWithinOneBlockWithoutTheMessageThread)
 {
-    // Nothing here runs the message loop: only the audio thread can tell the host.
-    struct Case { const char* what; std::function<void()> play; int hostIndex; float value; };
+    struct Case { const char* what; std::function<void()> play; int hostIndex; float value; const char* gesture; };
     const Case cases[] = {
-        { "knob",       [&] { rig.simulator.turnKnob (1, 60); },          hostIndexOf (1), 60.0f / (float) processor.hostParameterMaximum (hostIndexOf (1)) },
-        { "controller", [&] { rig.simulator.sendController (74, 90); },   624 + 74,        90.0f / 127.0f },
-        { "program",    [&] { rig.simulator.pickProgram (2, 5); },        618,             203.0f / 791.0f },
+        { "knob",       [&] { rig.simulator.turnKnob (1, 60); },        hostIndexOf (1), 60.0f / (float) processor.hostParameterMaximum (hostIndexOf (1)), "bve" },
+        { "controller", [&] { rig.simulator.sendController (74, 90); }, 624 + 74,        90.0f / 127.0f,  "bve" },
+        { "program",    [&] { rig.simulator.pickProgram (2, 5); },      618,             203.0f / 791.0f, "bve" },
     };
 
     juce::AudioBuffer<float> audio (2, 512);
@@ -242,13 +241,15 @@ TEST_F (Processor, TheInstrumentsEditsReachTheHostWithinOneBlockWithoutTheMessag
         c.play();
         ASSERT_TRUE (waitUntil ([&] { return processor.getController().hostEvents().hasWaiting(); }));
 
-        EXPECT_EQ (host.kindsFor (c.hostIndex), "");
+        // Nothing here runs the message loop: the one block tells the host the value.
         midi.clear();
         processor.processBlock (audio, midi);
+        EXPECT_EQ (host.kindsFor (c.hostIndex), "v");
+        EXPECT_FLOAT_EQ (host.lastValue (c.hostIndex), c.value);
 
-        const auto kinds = host.kindsFor (c.hostIndex);
-        ASSERT_GE (kinds.size(), 2u) << kinds;
-        EXPECT_EQ (kinds.substr (0, 2), "bv");
+        // Hosts take gestures on the message thread: there the value comes again inside one.
+        EXPECT_TRUE (pumpUntil ([&] { return host.kindsFor (c.hostIndex) == std::string ("v") + c.gesture; }, 2000))
+            << host.kindsFor (c.hostIndex);
         EXPECT_FLOAT_EQ (host.lastValue (c.hostIndex), c.value);
     }
 }
