@@ -57,7 +57,7 @@ public:
     /** Number of entries in the input (or output) list. */
     int getNumEntries (bool isInput) const;
 
-    /** The SysEx buffer size option kept in the port file (0 shows as "256"). */
+    /** The SysEx buffer size option kept in the port file (0 shows as "256"; message thread). */
     int sysexBufferSizeOption = 0;
 
     //==============================================================================
@@ -113,21 +113,29 @@ private:
     void purgeRetired();
     bool sendShortMessage (juce::uint8 status, int data1, int data2, int numBytes);
 
+    // Given at construction, alive longer than this object.
     MidiDeviceService& service;
     juce::MidiInputCallback& callback;
 
+    // Message thread: the lists, the choices and the name snapshots.
     int openOutputIndex = -1, openInputIndex = -1;
     EntryList inputEntries, outputEntries;
     juce::StringArray inputNames, outputNames;
-    std::atomic<bool> inputOpen { false }, outputOpen { false };
-
-    mutable juce::SpinLock outputLock;
-    MidiDeviceListEntry::Ptr sendingOutput;
     EntryList retired;
 
+    // Written on the message thread, read by every sender.
+    std::atomic<bool> inputOpen { false }, outputOpen { false };
+
+    // The entry the forwarding thread sends through: swapped on the message thread, taken
+    // by reference on the forwarding thread, both under outputLock.
+    mutable juce::SpinLock outputLock;
+    MidiDeviceListEntry::Ptr sendingOutput;
+
+    // Any thread adds (without waiting for the port); the forwarding thread, or the
+    // long-SysEx writer on the message thread, takes out under forwardingMutex.
     OutgoingMidiQueue queue;
-    juce::MidiBuffer forwardBuffer;
-    std::mutex forwardingMutex;   // the forwarding thread and the long-SysEx writer take turns
+    juce::MidiBuffer forwardBuffer;   // guarded by forwardingMutex
+    std::mutex forwardingMutex;       // never taken on the audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

@@ -1,6 +1,4 @@
 #include "MidiCntrState.h"
-#include "library/BankStore.h"
-#include "library/DataFolder.h"
 #include "model/GlobalSettings.h"
 
 namespace
@@ -29,13 +27,13 @@ namespace
 MidiCntrState::MidiCntrState()
     : nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), false);
-    midiChannel = settings.channel();
+    files.loadSettings();
+    midiChannel = files.settings.channel();
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
 
-    BankStore::load (banks);
+    files.loadBanks (banks);
 
     programBank = std::make_unique<Bank_Program> ("Program Bank");
     programBank->loadFactoryBank (0);
@@ -52,7 +50,7 @@ MidiCntrState::~MidiCntrState()
     ports->closePort (true, ports->getOpenIndex (true));
 
     saveSettings();
-    BankStore::save (banks);
+    files.saveBanks (banks);
     banks.clear();
     ports.reset();
 }
@@ -62,19 +60,19 @@ void MidiCntrState::openRememberedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control> (MidiDeviceService::getDefault(), *this);
     syncPortFile (0);
-    ports->sysexBufferSizeOption = portFile.option;
+    ports->sysexBufferSizeOption = files.portFile.option;
 
     for (const bool isInput : { true, false })
     {
-        if (const int k = findPortByName (isInput, portFile.settings[isInput ? 0 : 1]); k > 0)
+        if (const int k = findPortByName (isInput, files.portFile.settings[isInput ? 0 : 1]); k > 0)
         {
             ports->refreshPortList (isInput);
             ports->openPort (isInput, k - 1);
         }
     }
 
-    clockOn = settings.get (SettingsBlock::clockByte) == 1;
-    thruInToHost = settings.get (SettingsBlock::thruInToHostByte) == 1;
+    clockOn = files.settings.get (SettingsBlock::clockByte) == 1;
+    thruInToHost = files.settings.get (SettingsBlock::thruInToHostByte) == 1;
     // Host MIDI always goes through to the instrument, whatever was stored.
     thruHostToOut = true;
     loadDelays();
@@ -82,7 +80,7 @@ void MidiCntrState::openRememberedPorts()
 
 void MidiCntrState::loadDelays()
 {
-    const auto delays = settings.loadDelays();
+    const auto delays = files.settings.loadDelays();
 
     for (int i = 0; i < SettingsBlock::numDelays; ++i)
         delayTable[(size_t) i] = juce::jlimit (0, maxDelayMs, delays[i]);
@@ -94,7 +92,7 @@ void MidiCntrState::readLastProgramFile()
 {
     ProgramRecord program;
 
-    if (BankStore::readLastProgram (program))
+    if (files.readLastProgram (program))
     {
         if (presetIndex < 0)
             presetIndex = 0;
@@ -107,15 +105,15 @@ void MidiCntrState::readLastProgramFile()
 
 void MidiCntrState::saveSettings()
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), true);
+    files.saveSettings();
 }
 
 void MidiCntrState::syncPortFile (int mode)
 {
     if (mode == 1)
-        portFile.option = ports->sysexBufferSizeOption;
+        files.portFile.option = ports->sysexBufferSizeOption;
 
-    portFile.sync (DataFolder::file (PortFile::fileName), mode == 1);
+    files.syncPortFile (mode == 1);
 }
 
 //==============================================================================
@@ -138,9 +136,9 @@ void MidiCntrState::selectInputPort (int choice)
     const auto devices = ports->currentDevices (true);
 
     if (choice == 0)
-        portFile.settings.set (0, "NONE");
+        files.portFile.settings.set (0, "NONE");
     else if (juce::isPositiveAndNotGreaterThan (choice, devices.size()))
-        portFile.settings.set (0, devices.getReference (choice - 1).name);
+        files.portFile.settings.set (0, devices.getReference (choice - 1).name);
 
     if (ports->isOpen (true))
         ports->closePort (true, ports->getOpenIndex (true));
@@ -157,9 +155,9 @@ void MidiCntrState::selectOutputPort (int choice)
     const auto devices = ports->currentDevices (false);
 
     if (choice == 0)
-        portFile.settings.set (1, "NONE");
+        files.portFile.settings.set (1, "NONE");
     else if (juce::isPositiveAndNotGreaterThan (choice, devices.size()))
-        portFile.settings.set (1, devices.getReference (choice - 1).name);
+        files.portFile.settings.set (1, devices.getReference (choice - 1).name);
 
     // "NONE" is only remembered for the next start: the open output stays in use.
     if (choice > 0)
@@ -609,13 +607,13 @@ void MidiCntrState::setGlobal (int k, int value)
 void MidiCntrState::setMidiChannel (int channel)
 {
     midiChannel = juce::jlimit (1, 16, channel);
-    settings.set (SettingsBlock::channelByte, (juce::uint8) midiChannel.load());
+    files.settings.set (SettingsBlock::channelByte, (juce::uint8) midiChannel.load());
 }
 
 void MidiCntrState::setClockOn (bool on)
 {
     clockOn = on;
-    settings.set (SettingsBlock::clockByte, on ? 1 : 0);
+    files.settings.set (SettingsBlock::clockByte, on ? 1 : 0);
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)
@@ -629,7 +627,7 @@ void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)
         delayTable[(size_t) i] = limited.getLast();
     }
 
-    settings.storeDelays (mode, limited);
+    files.settings.storeDelays (mode, limited);
 }
 
 juce::Array<int> MidiCntrState::getDelays() const

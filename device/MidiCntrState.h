@@ -5,14 +5,13 @@
 
 #include "device/BankReception.h"
 #include "device/DeviceEventQueue.h"
+#include "device/DeviceFiles.h"
 #include "device/HostMidiRouter.h"
 #include "device/MIDI_PORTS_Control.h"
 #include "device/MidiProtocol.h"
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
-#include "device/PortFile.h"
 #include "device/SysExMessages.h"
-#include "device/SettingsBlock.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"
@@ -174,7 +173,7 @@ public:
     /** The port controller. */
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
     /** The remembered port names and option (message thread). */
-    const juce::StringArray& getPortSettings() const noexcept { return portFile.settings; }
+    const juce::StringArray& getPortSettings() const noexcept { return files.portFile.settings; }
 
     //==============================================================================
     /** The sample rate in use; fixes the index of the per-rate delay. */
@@ -208,7 +207,7 @@ public:
     /** The preset bank, whose current data is the current program. */
     Bank_Program& getProgramBank() noexcept { return *programBank; }
     /** The settings block (message thread). */
-    SettingsBlock& getSettings() noexcept { return settings; }
+    SettingsBlock& getSettings() noexcept { return files.settings; }
 
     /** A copy of the current program. */
     ProgramRecord currentProgramData() const { return programBank->currentData(); }
@@ -262,9 +261,8 @@ private:
     std::array<std::atomic<juce::uint8>, numGlobalBytes> globalData {};
     std::atomic<bool> globalsArrived { false };
 
-    // Message thread.
-    SettingsBlock settings;
-    PortFile portFile;
+    // Message thread: the settings block, the port choices and the other files.
+    DeviceFiles files;
 
     // Created at start; its send operations are safe on every thread.
     std::unique_ptr<MIDI_PORTS_Control> ports;

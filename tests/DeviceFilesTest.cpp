@@ -148,6 +148,36 @@ TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
     EXPECT_EQ (controller.currentDelay(), 1);
 }
 
+TEST (SettingsBlock, DelaysFromADamagedFileStayInTheLatencySlidersRange)
+{
+    RecordingRig rig;
+    rig.service.flush = nullptr;
+
+    SettingsBlock damaged;
+    damaged.setDefaults();
+    damaged.storeDelays (0, { -40, 5000, 20, 1000, 0, -1, 7 });
+    rig.folder.write (SettingsBlock::fileName, juce::MemoryBlock (damaged.data(), SettingsBlock::size));
+
+    MidiCntrState controller;
+    rig.service.flush = [&] { controller.getPorts().flush(); };
+    EXPECT_EQ (controller.getDelays(), juce::Array<int> ({ 0, 1000, 20, 1000, 0, 0, 7 }));
+
+    // A delay of 0 or less is none: nothing is scheduled before the time it is sent.
+    rig.service.take();
+    const double before = juce::Time::getMillisecondCounterHiRes();
+    const juce::uint8 note[] = { 0x90, 60, 100 };
+    controller.getPorts().sendAt (note, 3, 48, -40, 48000.0);
+    controller.sendParameterNrpn (1, 60, -40);
+
+    const auto calls = rig.service.take();
+    ASSERT_EQ (calls.size(), 5u);
+    EXPECT_GE (calls[0].startMs, before + 1.0 - 0.5);    // sample 48 of 48 kHz: 1 ms on
+    for (const auto& call : calls)
+        EXPECT_GE (call.startMs, before - 0.5);
+
+    rig.service.flush = nullptr;
+}
+
 //==============================================================================
 TEST (BankStore, MissingShortOrPartialStoresFallBackToTheFactoryPrograms)
 {
