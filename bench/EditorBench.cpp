@@ -47,7 +47,7 @@ static void refreshAfterProgramChange (benchmark::State& state)
     for (auto _ : state)
     {
         processor.getController().setCurrentProgramNumber (program++ % 99);
-        main.handleDeviceEvent (0x11000000);
+        main.handleDeviceEvent (DeviceEvent::refresh());
         benchmark::DoNotOptimize (firstPaint (lcd).getPixelAt (20, 10));
     }
 }

@@ -1,5 +1,5 @@
 #include "BankReception.h"
-#include "device/MidiProtocol.h"
+#include "device/midi/MidiProtocol.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "DeviceFiles.h"
-#include "library/BankStore.h"
-#include "library/DataFolder.h"
+#include "device/storage/BankStore.h"
+#include "device/storage/DataFolder.h"
 
 void DeviceFiles::loadSettings()
 {

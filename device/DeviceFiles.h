@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/PortFile.h"
-#include "device/SettingsBlock.h"
+#include "device/storage/PortFile.h"
+#include "device/storage/SettingsBlock.h"
 #include "model/Bank_Program.h"
 
 //==============================================================================

@@ -1,5 +1,5 @@
 #include "HostMidiRouter.h"
-#include "device/MidiProtocol.h"
+#include "device/midi/MidiProtocol.h"
 
 HostMidiRouter::HostMidiRouter()
 {

@@ -1,5 +1,5 @@
 #include "NrpnAssembler.h"
-#include "device/MidiProtocol.h"
+#include "device/midi/MidiProtocol.h"
 
 NrpnAssembler::Change NrpnAssembler::feed (int controller, int value) noexcept
 {

@@ -1,5 +1,5 @@
 #include "NrpnSender.h"
-#include "device/MidiProtocol.h"
+#include "device/midi/MidiProtocol.h"
 
 NrpnSender::NrpnSender (Sink s) : sink (std::move (s)) {}
 

@@ -27,9 +27,6 @@ class MidiCntrState;
     so can a test.
 */
 class MainComp : public juce::Component,
-                 public juce::ChangeListener,
-                 public juce::ChangeBroadcaster,
-                 public stsbutChangeListener,
                  private juce::Timer
 {
 public:
@@ -53,6 +50,9 @@ public:
         float keyboardScale = 1.0f, storedKeyboardScale = 1.0f;
         float zoom = 1.0f, storedZoom = 1.0f;
     };
+
+    /** Called after the grip changed the component's size, so that the window can follow. */
+    std::function<void()> onSizeRequest;
 
     /** Reads the layout, builds the panels, sizes itself, shows the current program and probes the instrument. */
     explicit MainComp (TonvexAudioProcessor&);
@@ -156,8 +156,6 @@ public:
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void stsbutChanged (StsBut*) override;
 
 private:
     //==============================================================================
@@ -168,6 +166,8 @@ private:
     void sizeForDisplay();
     void applyStoredZoom();
     void placeKeyboard (int y);
+    void connectControls();
+    void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
     void selectPage (int key);
     void showTransferProgress (int bank, int program);

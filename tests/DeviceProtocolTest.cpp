@@ -8,7 +8,7 @@
 #include "device/DeviceEventQueue.h"
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
-#include "device/OutgoingMidiQueue.h"
+#include "device/midi/OutgoingMidiQueue.h"
 #include "device/SysExMessages.h"
 #include "model/ProgramPacking.h"
 

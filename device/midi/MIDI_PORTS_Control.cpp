@@ -1,5 +1,5 @@
 #include "MIDI_PORTS_Control.h"
-#include "device/MidiProtocol.h"
+#include "device/midi/MidiProtocol.h"
 
 namespace
 {
