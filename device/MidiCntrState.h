@@ -11,7 +11,7 @@
 #include "device/midi/MidiProtocol.h"
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
-#include "device/SysExMessages.h"
+#include "device/midi/SysExMessages.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"

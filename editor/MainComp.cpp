@@ -249,7 +249,19 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
         case Kind::transferEnd:  endTransfer(); break;
         case Kind::transferStep: showTransferProgress (e.index, e.value); break;
         case Kind::pageSelect:   selectPage (e.index); break;
-        default: break;
+
+        // Shown by the controls once they read them; the host's events mean nothing here.
+        case Kind::parameter:
+        case Kind::bankChanged:
+        case Kind::sliders:
+        case Kind::latch:
+        case Kind::noteOff:
+        case Kind::noteOn:
+        case Kind::controller:
+        case Kind::pitchBend:
+        case Kind::hostValue:
+        case Kind::none:
+            break;
     }
 }
 

@@ -409,8 +409,8 @@ const juce::String TonvexAudioProcessor::getParameterName (int hostIndex)
 {
     const int controllerNumber = hostIndex - firstControllerHostIndex;
 
-    if (controllerNumber == 7)  return "VOLUME";
-    if (controllerNumber == 1)  return "MOD WHEEL";
+    if (controllerNumber == MidiProtocol::volume)    return "VOLUME";
+    if (controllerNumber == MidiProtocol::modWheel)  return "MOD WHEEL";
     if (hostIndex == pitchBendHostIndex)      return "PITCHBEND";
     if (hostIndex == channelPressureHostIndex) return "CHANNELPRESS";
 

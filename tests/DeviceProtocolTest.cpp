@@ -9,7 +9,7 @@
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
 #include "device/midi/OutgoingMidiQueue.h"
-#include "device/SysExMessages.h"
+#include "device/midi/SysExMessages.h"
 #include "model/ProgramPacking.h"
 
 using Bytes = std::vector<juce::uint8>;
@@ -128,7 +128,9 @@ TEST (NrpnAssembler, ACompleteChangeNeedsASelectionAndTheLsb)
         EXPECT_EQ (change.number, s.number) << s.controller << " = " << s.value;
 
         if (change.isComplete())
+        {
             EXPECT_EQ (change.value, s.result);
+        }
     }
 }
 

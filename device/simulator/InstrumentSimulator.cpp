@@ -1,4 +1,5 @@
 #include "InstrumentSimulator.h"
+#include "device/midi/SysExMessages.h"
 #include "device/midi/VirtualMidiConnection.h"
 #include "device/midi/VirtualMidiService.h"
 #include "device/midi/VirtualMidiSource.h"
@@ -12,19 +13,16 @@ namespace
 {
     using Bytes = std::vector<juce::uint8>;
 
-    constexpr juce::uint8 maker = 0x01;
-    constexpr juce::uint8 moduleModel = 0x2b;
-    constexpr juce::uint8 keyboardModel = 0x2a;
-
-    enum Command : juce::uint8
-    {
-        programDumpCommand = 0x02,
-        editBufferDumpCommand = 0x03,
-        programRequest = 0x05,
-        editBufferRequest = 0x06,
-        globalRequest = 0x0e,
-        globalDumpCommand = 0x0f
-    };
+    // The instrument's side of the messages the plug-in builds and parses.
+    using SysExMessages::maker;
+    using SysExMessages::moduleModel;
+    using SysExMessages::keyboardModel;
+    constexpr auto programDumpCommand = SysExMessages::programDump;
+    constexpr auto editBufferDumpCommand = SysExMessages::editBufferDump;
+    constexpr auto programRequest = SysExMessages::programDumpRequest;
+    constexpr auto editBufferRequest = SysExMessages::editBufferRequest;
+    constexpr auto globalRequest = SysExMessages::globalRequest;
+    constexpr auto globalDumpCommand = SysExMessages::globalDump;
 
     constexpr int firstGlobalNrpn = 1024;
 
