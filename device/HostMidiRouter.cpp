@@ -43,8 +43,11 @@ void HostMidiRouter::clearFromInstrument() noexcept
 
 void HostMidiRouter::takeIntoBlock (juce::MidiBuffer& hostMidi, int numSamples)
 {
+    // At most what was reserved, so that a producer racing this never makes it grow.
     taken.clear();
-    fromInstrument.drain ([this] (const Message& m) { taken.push_back (m); });
+
+    for (Message m; taken.size() < capacity && fromInstrument.pop (m);)
+        taken.push_back (m);
 
     if (taken.empty())
         return;
