@@ -96,10 +96,11 @@ public:
             f (static_cast<const T&> (value));
     }
 
-    /** True when values wait (exact only while nobody pushes or pops meanwhile). */
+    /** True when the oldest value is ready to be popped (exact only while nobody pops meanwhile). */
     bool hasWaiting() const noexcept
     {
-        return tail.load (std::memory_order_acquire) != head.load (std::memory_order_acquire);
+        const auto position = head.load (std::memory_order_acquire);
+        return cells[position & mask].sequence.load (std::memory_order_acquire) == position + 1;
     }
 
     /** The number of values the queue holds at most. */
