@@ -357,7 +357,7 @@ void GroupClass::setLargeLayout (bool large)
     if (large)
     {
         split->setBasePosition (537.0f, 50.0f);
-        mode->setBasePosition (24.0f, 62.0f);
+        mode->setBasePosition (24.0f, 65.0f);
         base = { 667.0f, -52.0f, 600.0f, 100.0f };
     }
     else
@@ -408,7 +408,7 @@ void GroupClass::setScale (float s)
     {
         zoneStrip->setScale (0.8f);
         zoneStrip->setBounds (0, 2, 215, 14);
-        splitKeyboard->setBounds (scaled (20, 30, 505, 34));
+        splitKeyboard->setBounds (scaled (20, 24, 505, 34));
     }
 
     updateBounds();

@@ -4,6 +4,7 @@
 // view; and what the instrument changes reaches the controls.
 
 #include "DeviceRig.h"
+#include <set>
 #include "EditorTestSupport.h"
 
 #include "editor/EditorPanel.h"
@@ -623,4 +624,174 @@ TEST_F (PagesWithInstrument, TheLayerModeGroupOpensLargeInTheFocusView)
     panel.leaveFocus();
     EXPECT_FALSE (group.isLargeLayout());
     EXPECT_EQ (group.getBounds(), juce::Rectangle<int> (667, 2, 260, 18));
+}
+
+//==============================================================================
+namespace
+{
+    /** The whole editor against the simulated instrument: events reach the pages through the main component. */
+    struct PagesInTheEditor : public ::testing::Test
+    {
+        PagesInTheEditor()
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return main.getStatusText() == MainComp::onlineText; }, 5000));
+            controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0);
+            EXPECT_TRUE (pumpUntil ([&] { return controller.currentProgramData() == rig.simulator.editBuffer(); }, 5000));
+            pump (100);
+        }
+
+        EditorPanel& panel() { return main.getEditorPanel(); }
+
+        /** Every control of both layers that the strip or the top bar shows. */
+        std::vector<StsCont*> everyControl()
+        {
+            std::vector<StsCont*> result;
+
+            for (int layer = 0; layer < 2; ++layer)
+                for (int slot = layer; slot < (layer == 0 ? 16 : 15); ++slot)
+                    for (auto* c : panel().getGroup (layer, slot).getControls())
+                        result.push_back (c);
+
+            return result;
+        }
+
+        bool everyControlShowsTheModel()
+        {
+            for (auto* c : everyControl())
+                if (c->getShownValue() != juce::jlimit (c->getMinimum(), c->getMaximum(), controller.getValue (c->getModelIndex())))
+                    return false;
+
+            return true;
+        }
+
+        ScopedDisplay display { { 0, 0, 1920, 1200 } };
+        DeviceRig::SimulatedRig rig;
+        TonvexAudioProcessor processor;
+        MidiCntrState& controller = processor.getController();
+        MainComp main { processor };
+        MenuCatcher menus;
+    };
+}
+
+TEST_F (PagesInTheEditor, AKnobTurnedOnTheInstrumentMovesItsControl)
+{
+    auto& drive = *panel().getGroup (1, 2).findControl (512 + 80);
+    auto& driveA = *panel().getGroup (0, 2).findControl (80);
+    const int other = driveA.getShownValue();
+    const int v = drive.getShownValue() == 33 ? 34 : 33;
+
+    rig.simulator.turnKnob (512 + 80, v);
+    EXPECT_TRUE (pumpUntil ([&] { return drive.getShownValue() == v; }));
+    EXPECT_EQ (drive.getValueText(), juce::String (v));
+    EXPECT_EQ (driveA.getShownValue(), other);
+}
+
+TEST_F (PagesInTheEditor, AProgramFromTheInstrumentShowsInEveryControl)
+{
+    rig.simulator.pickProgram (5, 17);
+    EXPECT_TRUE (pumpUntil ([&] { return controller.currentProgramData() == rig.simulator.program (5, 17); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return everyControlShowsTheModel(); }));
+}
+
+TEST_F (PagesInTheEditor, EveryControlEditsItsParameterAndTheInstrumentEndsUpWithTheEditorsProgram)
+{
+    // Every parameter a page should offer has a control.
+    std::set<int> covered;
+    for (auto* c : everyControl())
+        covered.insert (c->getModelIndex());
+
+    const auto& table = controller.getTable();
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < 512; ++i)
+            if (const int g = table.parameterGroup (i); g > 0 && g <= 15 && ! (layer == 1 && g == 15))
+                EXPECT_TRUE (covered.count (i + 512 * layer) == 1) << "no control for " << i + 512 * layer << " " << table.parameterName (i);
+
+    // Touch every control with the mouse: a new value for each.
+    for (auto* c : everyControl())
+    {
+        auto& control = *c;
+        const int shown = control.getShownValue();
+        const auto hot = control.hotSpot();
+
+        switch (control.getKind())
+        {
+            case StsCont::knob:
+                wheel (control, shown < control.getMaximum() ? 0.3f : -0.3f);
+                break;
+
+            case StsCont::selector:
+                clickAt (control, hot);
+                ASSERT_EQ (menus.control, &control);
+                control.handleValueMenu ((shown + 1) % (control.getMaximum() + 1) + 1);
+                break;
+
+            case StsCont::threeState:
+                clickAt (control, hot + juce::Point<int> (shown == 0 ? 40 : 0, 0));
+                break;
+
+            default:
+                clickAt (control, hot);
+                break;
+        }
+
+        // Let the echoes arrive now and then, as they do while a person works.
+        if (control.getParameterIndex() % 16 == 0)
+            pump (1);
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return everyControlShowsTheModel(); }, 10000));
+    EXPECT_TRUE (pumpUntil ([&] { return rig.simulator.editBuffer() == controller.currentProgramData(); }, 10000));
+
+    const auto instrument = rig.simulator.editBuffer();
+    const auto editor = controller.currentProgramData();
+    for (size_t i = 0; i < editor.size(); ++i)
+        EXPECT_EQ ((int) instrument[i], (int) editor[i]) << "byte " << i;
+}
+
+TEST_F (PagesInTheEditor, ScreenshotsOfEveryPageAndTheFocusViews)
+{
+    const char* names[] = { "", "osc", "char", "lpf-vca", "hpf", "feedback", "delay", "lfo", "unison", "aux-env", "mods", "arp", "sliders" };
+
+    for (int page = 1; page <= 12; ++page)
+    {
+        panel().selectPage (page);
+        pump (20);
+        EXPECT_TRUE (saveScreenshot (snapshot (main), juce::String::formatted ("pages-%02d-", page) + names[page]));
+    }
+
+    // Smaller and larger zooms.
+    main.setZoomHeight (CorButton::dragMoved, (int) (0.6f * 640.0f + 70.0f));
+    panel().selectPage (7);
+    pump (20);
+    EXPECT_FLOAT_EQ (panel().getZoom(), 0.6f);
+    EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-zoom-060"));
+
+    // The focus view of the oscillators, pulled up from the small zoom.
+    panel().selectPage (1);
+    main.setSize (1700, main.getHeight());
+    panel().enterFocus (panel().getGroup (0, 1));
+    EXPECT_TRUE (pumpUntil ([&] { return ! panel().isMoving(); }));
+    pump (300);
+    EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-focus-oscillators"));
+    panel().leaveFocus();
+
+    panel().enterFocus (panel().getGroup (0, 15));
+    EXPECT_TRUE (pumpUntil ([&] { return ! panel().isMoving(); }));
+    pump (300);
+    EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-focus-ab-mode"));
+    panel().leaveFocus();
+}
+
+TEST (PagesLargeZoom, Screenshot)
+{
+    ScopedDisplay display ({ 0, 0, 2560, 1440 });
+    DeviceRig::SimulatedRig rig;
+    TonvexAudioProcessor processor;
+    MainComp main (processor);
+    main.setSize (1900, 1230);
+    main.setZoomHeight (CorButton::dragMoved, 1030);
+    EXPECT_FLOAT_EQ (main.getEditorPanel().getZoom(), 1.5f);
+    main.getEditorPanel().selectPage (3);
+    pump (50);
+    EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-zoom-150"));
 }
