@@ -48,18 +48,19 @@ EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     for (int i = 0; i < 5; ++i)
         shades.add (new GroupImg (darkShade));
 
+    // A click on one of the four shades around the focused group leaves the focus view.
     for (int i = 0; i < shades.size(); ++i)
     {
         addChildComponent (shades[i]);
         if (i >= 1 && i <= 4)
-            shades[i]->addChangeListener (this);
+            shades[i]->onClick = [this] { leaveFocus(); };
     }
 
     addAndMakeVisible (scroller);
     addAndMakeVisible (grip);
 
-    appBar.addButtonListener (this);
-    scroller.addChangeListener (this);
+    appBar.onPageTab = [this] (int tabPage) { selectPage (tabPage); };
+    scroller.onPositionChange = [this] (int position) { selectPage (appBar.pageAtPosition (position)); };
 
     placeGroups();
 }
@@ -67,12 +68,6 @@ EditorPanel::EditorPanel (TonvexAudioProcessor& p)
 EditorPanel::~EditorPanel()
 {
     animator.cancelAllAnimations (false);
-
-    for (int i = 1; i <= 4; ++i)
-        shades[i]->removeChangeListener (this);
-
-    scroller.removeChangeListener (this);
-    appBar.removeButtonListener (this);
 }
 
 //==============================================================================
@@ -301,23 +296,4 @@ void EditorPanel::resized()
 
     if (! focusActive)
         placeGroups();
-}
-
-void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == &scroller)
-    {
-        selectPage (appBar.pageAtPosition (scroller.getPosition()));
-        return;
-    }
-
-    for (int i = 1; i <= 4; ++i)
-        if (source == shades[i])
-            leaveFocus();
-}
-
-void EditorPanel::stsbutChanged (StsBut* button)
-{
-    if (appBar.isPageTab (button))
-        selectPage (AppBar::pageOfTab (*button));
 }

@@ -27,10 +27,7 @@ class TonvexAudioProcessor;
     change (updateParameter) and program change (refreshAll). Edits go from the
     controls to the processor, never from here.
 */
-class EditorPanel : public juce::Component,
-                    public juce::ChangeListener,
-                    public stsbutChangeListener,
-                    public juce::ChangeBroadcaster
+class EditorPanel : public juce::Component
 {
 public:
     static constexpr int topBarHeight = 54;
@@ -103,8 +100,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void stsbutChanged (StsBut*) override;
 
 private:
     void placeGroups();

@@ -441,7 +441,6 @@ TEST_F (PagesWithInstrument, AtZoomHalfAClickOpensTheFocusViewAndTheNextClickEdi
 
     // A click on a shade beside the group leaves the focus view and restores the zoom.
     panel.getShade (1).mouseDown (mouseAt (panel.getShade (1), { 2, 2 }));
-    panel.getShade (1).dispatchPendingMessages();
     EXPECT_FALSE (panel.isFocusActive());
     EXPECT_FLOAT_EQ (panel.getGroup (0, 1).getScale(), 0.5f);
     EXPECT_FALSE (panel.getShade (1).isShown());
