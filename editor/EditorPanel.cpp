@@ -15,8 +15,9 @@ namespace
 
 EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     : processor (p),
-      wordmark (EditorArt::get (EditorArt::logoWordmark)),
-      mark (EditorArt::get (EditorArt::logoMark))
+      // The logos are shown smaller than drawn: scaled once, with high quality, not at every paint.
+      wordmark (EditorArt::get (EditorArt::logoWordmark).rescaled (165, 25, juce::Graphics::highResamplingQuality)),
+      mark (EditorArt::get (EditorArt::logoMark).rescaled (47, 23, juce::Graphics::highResamplingQuality))
 {
     libraryButton.setBounds (6, 4, 36, 36);
     display.setBounds (44, 2, 217, 46);
@@ -272,9 +273,9 @@ void EditorPanel::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff262628));
     g.drawHorizontalLine (topBarHeight - 1, 0.0f, (float) getWidth());
 
-    g.drawImage (wordmark, juce::Rectangle<float> (926.0f, 1.0f, 165.0f, 25.0f));
+    g.drawImageAt (wordmark, 926, 1);
     g.setOpacity ((float) 0x9c / 255.0f);
-    g.drawImage (mark, juce::Rectangle<float> (1098.0f, 3.0f, 47.0f, 23.0f));
+    g.drawImageAt (mark, 1098, 3);
 }
 
 void EditorPanel::resized()

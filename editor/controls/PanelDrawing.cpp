@@ -1,5 +1,8 @@
 #include "PanelDrawing.h"
 
+#include <map>
+#include <tuple>
+
 namespace PanelDrawing
 {
 namespace
@@ -100,11 +103,10 @@ namespace
 }
 
 //==============================================================================
-void drawKnob (juce::Graphics& g, juce::Point<float> c, float scale, float value)
+void drawKnobBody (juce::Graphics& g, juce::Point<float> c, float scale)
 {
-    // A dark anodised cap with a white pointer and a lit arc on its rim.
+    // A dark anodised cap with a dark track on its rim.
     const float r = 15.0f * scale;
-    const float angle = startAngle + sweepAngle * value;
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4b4f56), c.x - 5.0f * scale, c.y - 9.0f * scale,
                                              juce::Colour (0xff111214), c.x + 6.0f * scale, c.y + 12.0f * scale, true));
@@ -118,6 +120,17 @@ void drawKnob (juce::Graphics& g, juce::Point<float> c, float scale, float value
     g.setColour (juce::Colour (0xff26282c));
     g.strokePath (track, juce::PathStrokeType (2.0f * scale));
 
+    const juce::Rectangle<float> top (c.x - 8.0f * scale, c.y - 8.0f * scale, 16.0f * scale, 16.0f * scale);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3f45), c.x, top.getY(), juce::Colour (0xff1b1c1f), c.x, top.getBottom(), false));
+    g.fillEllipse (top);
+}
+
+void drawKnobPointer (juce::Graphics& g, juce::Point<float> c, float scale, float value)
+{
+    // The lit arc on the rim up to the value, and the white pointer.
+    const float r = 15.0f * scale, rt = r - 2.2f * scale;
+    const float angle = startAngle + sweepAngle * value;
+
     if (value > 0.0f)
     {
         juce::Path arc;
@@ -126,14 +139,63 @@ void drawKnob (juce::Graphics& g, juce::Point<float> c, float scale, float value
         g.strokePath (arc, juce::PathStrokeType (2.0f * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    const juce::Rectangle<float> top (c.x - 8.0f * scale, c.y - 8.0f * scale, 16.0f * scale, 16.0f * scale);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3f45), c.x, top.getY(), juce::Colour (0xff1b1c1f), c.x, top.getBottom(), false));
-    g.fillEllipse (top);
-
     const juce::Point<float> tip (c.x + std::sin (angle) * (r - 4.5f * scale), c.y - std::cos (angle) * (r - 4.5f * scale));
     const juce::Point<float> root (c.x + std::sin (angle) * 3.0f * scale, c.y - std::cos (angle) * 3.0f * scale);
     g.setColour (juce::Colours::white);
     g.drawLine ({ root, tip }, 2.0f * scale);
+}
+
+void drawKnob (juce::Graphics& g, juce::Point<float> c, float scale, float value)
+{
+    drawKnobBody (g, c, scale);
+    drawKnobPointer (g, c, scale, value);
+}
+
+void drawKnobBack (juce::Graphics& g, juce::Point<float> c, float scale, int style)
+{
+    // Everything of a knob that does not move, rendered once per look and scale
+    // at the pixel size it is shown at (so it stays sharp) and then reused.
+    struct Key
+    {
+        int style, scale, fx, fy;
+        bool operator< (const Key& o) const { return std::tie (style, scale, fx, fy) < std::tie (o.style, o.scale, o.fx, o.fy); }
+    };
+
+    static std::map<Key, juce::Image> cache;
+
+    // On a scaled context (a high-density display) an image would be resampled: draw directly.
+    if (std::abs (g.getInternalContext().getPhysicalPixelScaleFactor() - 1.0f) > 0.01f)
+    {
+        if (style >= 0 && style <= 2)
+            drawKnobRing (g, c, scale, style);
+
+        g.setColour (juce::Colour (0x88000000));
+        g.fillEllipse (c.x - 12.0f * scale, c.y - 10.0f * scale, 30.0f * scale, 30.0f * scale);
+        drawKnobBody (g, c, scale);
+        return;
+    }
+
+    const float ox = std::floor (c.x), oy = std::floor (c.y);
+    const Key key { style, juce::roundToInt (scale * 1000.0f), juce::roundToInt ((c.x - ox) * 8.0f), juce::roundToInt ((c.y - oy) * 8.0f) };
+    const int half = (int) std::ceil (32.0f * scale) + 2;
+
+    auto& image = cache[key];
+
+    if (image.isNull())
+    {
+        image = juce::Image (juce::Image::ARGB, 2 * half, 2 * half, true, juce::SoftwareImageType());
+        juce::Graphics ig (image);
+        const juce::Point<float> centre ((float) half + (float) key.fx / 8.0f, (float) half + (float) key.fy / 8.0f);
+
+        if (style >= 0 && style <= 2)
+            drawKnobRing (ig, centre, scale, style);
+
+        ig.setColour (juce::Colour (0x88000000));
+        ig.fillEllipse (centre.x - 12.0f * scale, centre.y - 10.0f * scale, 30.0f * scale, 30.0f * scale);
+        drawKnobBody (ig, centre, scale);
+    }
+
+    g.drawImageAt (image, (int) ox - half, (int) oy - half);
 }
 
 void drawKnobRing (juce::Graphics& g, juce::Point<float> c, float scale, int style)

@@ -19,6 +19,16 @@ namespace PanelDrawing
     /** A knob cap of radius 15 x scale centred at c, its pointer and arc at value 0..1. */
     void drawKnob (juce::Graphics&, juce::Point<float> c, float scale, float value);
 
+    /** The parts of a knob that do not move: the cap and its track. */
+    void drawKnobBody (juce::Graphics&, juce::Point<float> c, float scale);
+
+    /** The parts of a knob that follow the value: the lit arc and the pointer. */
+    void drawKnobPointer (juce::Graphics&, juce::Point<float> c, float scale, float value);
+
+    /** The scale marks of a style (3: none), the shadow and the body, from images rendered once
+        per style and scale at the size they are shown at. Message thread only. */
+    void drawKnobBack (juce::Graphics&, juce::Point<float> c, float scale, int style);
+
     /** The scale marks around a knob centred at c: style 0 plain, 1 centre-marked, 2 fine. */
     void drawKnobRing (juce::Graphics&, juce::Point<float> c, float scale, int style);
 

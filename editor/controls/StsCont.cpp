@@ -304,13 +304,8 @@ void StsCont::paintKnob (juce::Graphics& g)
     const int a = ((int) w - 38) / 2;
     const juce::Point<float> centre (((float) a + 19.0f) * s, 25.0f * s);
 
-    if (knobStyle >= 0 && knobStyle <= 2)
-        PanelDrawing::drawKnobRing (g, centre, s, knobStyle);
-
-    g.setColour (juce::Colour (0x88000000));
-    g.fillEllipse (((float) a + 7.0f) * s, 15.0f * s, 30.0f * s, 30.0f * s);
-
-    PanelDrawing::drawKnob (g, centre, s, (float) knobFrame / 60.0f);
+    PanelDrawing::drawKnobBack (g, centre, s, knobStyle);
+    PanelDrawing::drawKnobPointer (g, centre, s, (float) knobFrame / 60.0f);
 
     g.setColour (juce::Colours::white);
     g.setFont (EditorFonts::arial (11.0f * s));

@@ -31,13 +31,21 @@ void ZoneKeyClass::setSplitNote (int note)
 
 void ZoneKeyClass::setScale (float s)
 {
+    if (s == scale && scaled.isValid())
+        return;
+
     scale = s;
+    scaled = image.rescaled (juce::jmax (1, juce::roundToInt (269.0f * s)), juce::jmax (1, juce::roundToInt (18.0f * s)),
+                             juce::Graphics::highResamplingQuality);
     repaint();
 }
 
 void ZoneKeyClass::paint (juce::Graphics& g)
 {
-    g.drawImage (image, juce::Rectangle<float> (0.0f, 0.0f, 269.0f * scale, 18.0f * scale));
+    if (! scaled.isValid())
+        setScale (scale);
+
+    g.drawImageAt (scaled, 0, 0);
     const int p = (int) ((float) positionOf (splitNote) * scale);
     g.setColour (shade);
     g.fillRect (juce::Rectangle<float> ((float) p, 0.0f, (float) getWidth() - (float) p, 18.0f * scale));

@@ -30,7 +30,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    juce::Image image;
+    juce::Image image, scaled;
     float scale = 1.0f;
     int splitNote = 0;
 
