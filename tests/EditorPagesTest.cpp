@@ -336,15 +336,18 @@ TEST_F (PagesWithInstrument, DraggingPastTheMaximumSendsTheMaximumOnce)
     clearInstrumentLog();
     deliver();
 
-    // Echoes arrive in the middle of the drag, as they do when the message thread keeps up.
+    // Some echoes arrive in the middle of the drag, others only after later drag events.
     const auto at = c.hotSpot();
     press (c, at.x, at.y);
     std::vector<juce::uint32> events;
     for (int dx : { 10, 30, 40, 50 })
     {
         drag (c, at.x + dx, at.y, at);
-        auto e = deliver();
-        events.insert (events.end(), e.begin(), e.end());
+        if (dx == 10 || dx == 50)
+        {
+            auto e = deliver();
+            events.insert (events.end(), e.begin(), e.end());
+        }
     }
     drag (c, at.x + 60, at.y, at);
     release (c, at.x + 60, at.y, at);
@@ -555,6 +558,19 @@ TEST_F (PagesWithInstrument, SlidersAndLatchesPlayTheTouchControls)
     EXPECT_EQ (sent[0][2], 67);
     deliver();
     EXPECT_EQ (slider.getPosition(), 67);
+
+    // The pad plays both sliders; only the unlatched one (slider 2) returns to 0.
+    auto& pad = *group.getPad();
+    clearInstrumentLog();
+    pad.mouseDown (mouseAt (pad, { 45, 44 }));
+    pad.mouseUp (mouseAt (pad, { 45, 44 }));
+    sent = receivedBeforeMarker();
+    ASSERT_EQ (sent.size(), 3u);
+    EXPECT_EQ (std::vector<int> (sent[0].begin() + 1, sent[0].end()), (std::vector<int> { 14, 64 }));
+    EXPECT_EQ (std::vector<int> (sent[1].begin() + 1, sent[1].end()), (std::vector<int> { 15, 65 }));
+    EXPECT_EQ (std::vector<int> (sent[2].begin() + 1, sent[2].end()), (std::vector<int> { 15, 0 }));
+    EXPECT_EQ (pad.getVertical(), 64);
+    EXPECT_EQ (pad.getHorizontal(), 0);
 }
 
 //==============================================================================
@@ -793,4 +809,26 @@ TEST (PagesLargeZoom, Screenshot)
     main.getEditorPanel().selectPage (3);
     pump (50);
     EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-zoom-150"));
+}
+
+TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
+{
+    auto& girthB = *panel().getGroup (1, 2).findControl (512 + 77);
+    const int hostIndex = controller.getTable().hostIndexOf (512 + 77);
+    const int v = girthB.getShownValue() == 99 ? 98 : 99;
+
+    processor.setParameter (hostIndex, (float) v / 127.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return girthB.getShownValue() == v; }));
+    EXPECT_TRUE (pumpUntil ([&] { return rig.simulator.editBuffer()[512 + 77] == v; }));
+
+    // Copy, change on the instrument, paste: the pages show the copied program again.
+    auto& level = *panel().getGroup (0, 1).findControl (8);
+    const int copied = level.getShownValue();
+    main.copyCurrentProgram();
+    rig.simulator.turnKnob (8, (copied + 40) % 128);
+    ASSERT_TRUE (pumpUntil ([&] { return level.getShownValue() == (copied + 40) % 128; }));
+
+    main.handleEditMenu (2);
+    EXPECT_TRUE (pumpUntil ([&] { return level.getShownValue() == copied; }));
+    EXPECT_TRUE (everyControlShowsTheModel());
 }
