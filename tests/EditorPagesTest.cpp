@@ -832,3 +832,46 @@ TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
     EXPECT_TRUE (pumpUntil ([&] { return level.getShownValue() == copied; }));
     EXPECT_TRUE (everyControlShowsTheModel());
 }
+
+//==============================================================================
+TEST (PagesDrawing, KnobBacksAreRenderedAtTheScaleTheyAreShownAt)
+{
+    // The reused knob backs must look exactly like the knob drawn as vectors at
+    // that scale: an image drawn once at scale 1 and stretched would not.
+    for (float scale : { 0.5f, 1.0f, 1.5f })
+        for (int style = 0; style <= 3; ++style)
+        {
+            SCOPED_TRACE (juce::String (scale) + " style " + juce::String (style));
+            const juce::Point<float> centre (50.0f + 0.25f, 40.0f + 0.5f);
+
+            juce::Image cached (juce::Image::ARGB, 100, 80, true, juce::SoftwareImageType());
+            juce::Image direct (juce::Image::ARGB, 100, 80, true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (cached);
+                PanelDrawing::drawKnobBack (g, centre, scale, style);
+            }
+            {
+                juce::Graphics g (direct);
+                if (style <= 2)
+                    PanelDrawing::drawKnobRing (g, centre, scale, style);
+                g.setColour (juce::Colour (0x88000000));
+                g.fillEllipse (centre.x - 12.0f * scale, centre.y - 10.0f * scale, 30.0f * scale, 30.0f * scale);
+                PanelDrawing::drawKnobBody (g, centre, scale);
+            }
+
+            // Anti-aliasing may round a few edge pixels differently; stretching would blur every edge.
+            const auto premultiplied = [] (juce::Colour c, float channel) { return channel * c.getFloatAlpha() * 255.0f; };
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                {
+                    const auto a = cached.getPixelAt (x, y), b = direct.getPixelAt (x, y);
+                    const float d = juce::jmax (std::abs ((float) a.getAlpha() - (float) b.getAlpha()),
+                                                std::abs (premultiplied (a, a.getFloatRed()) - premultiplied (b, b.getFloatRed())),
+                                                std::abs (premultiplied (a, a.getFloatGreen()) - premultiplied (b, b.getFloatGreen())));
+                    differing += d > 24.0f ? 1 : 0;
+                }
+
+            EXPECT_LE (differing, 6);
+        }
+}
