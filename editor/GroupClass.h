@@ -57,17 +57,29 @@ public:
     void refreshSliders();
 
     //==============================================================================
+    /** The group id (-1, 0..19). */
     int getId() const noexcept { return id; }
+    /** 0 for layer A, 1 for layer B. */
     int getLayer() const noexcept { return layer; }
+    /** The scale the group is drawn at. */
     float getScale() const noexcept { return scale; }
+    /** True once a page has placed the group. */
     bool isPlaced() const noexcept { return placed; }
+    /** Place and size in strip units. */
     juce::Rectangle<float> getBaseBounds() const noexcept { return base; }
+    /** The group's parameter controls. */
     const juce::OwnedArray<StsCont>& getControls() const noexcept { return controls; }
+    /** The envelope display (groups 3, 5, 9, 10), else nullptr. */
     Envel* getEnvelope() const noexcept { return envelope.get(); }
+    /** The wave sketch of oscillator 0..3 (group 1), else nullptr. */
     ShapeClass* getSketch (int oscillator) const noexcept { return sketches[oscillator]; }
+    /** Touch slider 0 or 1 (group 0), else nullptr. */
     P_Slider* getSlider (int n) const noexcept { return sliders[n]; }
+    /** The touch pad (group 0), else nullptr. */
     P_Pad* getPad() const noexcept { return pad.get(); }
+    /** The split-zone strip (group 15), else nullptr. */
     ZoneKeyClass* getZoneStrip() const noexcept { return zoneStrip.get(); }
+    /** The split keyboard (group 15), else nullptr. */
     ZoneKeyClassB* getSplitKeyboard() const noexcept { return splitKeyboard.get(); }
 
     /** The group asks for its focus view (a right-click, or any click below the editing scale). */

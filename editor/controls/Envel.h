@@ -23,6 +23,7 @@ public:
     static constexpr float unit = 0.3779f;
     static constexpr int writeDelayMs = 100;
 
+    /** An envelope of four stages at 30. */
     Envel();
     ~Envel() override;
 

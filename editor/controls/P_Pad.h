@@ -13,6 +13,7 @@ class TonvexAudioProcessor;
 class P_Pad : public juce::Component
 {
 public:
+    /** A pad that plays through the processor's slider parameters. */
     explicit P_Pad (TonvexAudioProcessor&);
 
     /** Draws at scale s (the owner sets the bounds). */
@@ -21,7 +22,9 @@ public:
     /** Repaints from the controller's slider state (the sliders event). */
     void refreshFromController();
 
+    /** The vertical value shown (slider 1). */
     int getVertical() const noexcept { return vertical; }
+    /** The horizontal value shown (slider 2). */
     int getHorizontal() const noexcept { return horizontal; }
 
     void paint (juce::Graphics&) override;

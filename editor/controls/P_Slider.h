@@ -24,8 +24,9 @@ public:
     /** Repaints from the controller's slider state (the sliders event). */
     void refreshFromController();
 
-    /** The position and pressure shown. */
+    /** The position shown. */
     int getPosition() const noexcept { return position; }
+    /** The pressure shown. */
     int getPressure() const noexcept { return pressure; }
 
     void paint (juce::Graphics&) override;

@@ -10,6 +10,7 @@
 class ShapeClass : public juce::Component
 {
 public:
+    /** A sketch of shape 0 (off). */
     ShapeClass();
 
     /** Shows shape 0..19 (0 = off, a flat line). */
@@ -19,7 +20,9 @@ public:
     /** Draws at scale s (the owner sets the bounds). */
     void setScale (float s);
 
+    /** The shape shown. */
     int getWaveType() const noexcept { return waveType; }
+    /** The shape amount shown. */
     int getAmount() const noexcept { return amount; }
 
     void paint (juce::Graphics&) override;

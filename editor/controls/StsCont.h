@@ -52,16 +52,23 @@ public:
     int getParameterIndex() const noexcept { return parameterIndex; }
     /** The model's index: layer B adds 512 to a program parameter. */
     int getModelIndex() const noexcept;
+    /** 0 for layer A, 1 for layer B. */
     int getLayer() const noexcept { return layer; }
+    /** The kind (selector, toggle, knob, three-state, centred toggle). */
     int getKind() const noexcept { return kind; }
+    /** The display type of the value text. */
     int getDisplayType() const noexcept { return displayType; }
+    /** The smallest value. */
     int getMinimum() const noexcept { return minimum; }
+    /** The largest value. */
     int getMaximum() const noexcept { return maximum; }
     /** The value shown, -1 before the first showValue. */
     int getShownValue() const noexcept { return shownValue; }
     /** The text shown for the value. */
     const juce::String& getValueText() const noexcept { return valueText; }
+    /** The label under or beside the control. */
     const juce::String& getLabel() const noexcept { return label; }
+    /** The scale the control is drawn at. */
     float getScale() const noexcept { return scale; }
     /** The knob frame 0..60 that the shown value selects. */
     int getKnobFrame() const noexcept { return knobFrame; }

@@ -12,6 +12,7 @@
 class ZoneKeyClass : public juce::Component
 {
 public:
+    /** A 269x18 strip at split note 0. */
     ZoneKeyClass();
 
     /** The miniature position of note n (25 pixels an octave). */
@@ -19,6 +20,7 @@ public:
 
     /** Shows the split note. */
     void setSplitNote (int note);
+    /** The split note shown. */
     int getSplitNote() const noexcept { return splitNote; }
     /** Draws at scale s (the owner sets the bounds). */
     void setScale (float s);
@@ -46,6 +48,7 @@ private:
 class ZoneKeyClassB : public juce::Component
 {
 public:
+    /** A 505x34 keyboard at split note 0. */
     ZoneKeyClassB();
 
     /** The split-keyboard position of note n (49 pixels an octave). */
@@ -55,8 +58,10 @@ public:
 
     /** Shows the split note. */
     void setSplitNote (int note);
+    /** The split note shown. */
     int getSplitNote() const noexcept { return splitNote; }
 
+    /** A press or release on a note sets the split point; a drag previews it. */
     std::function<void (int note)> onSet, onPreview;
 
     void paint (juce::Graphics&) override;
