@@ -243,18 +243,18 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
 
     switch (e.kind)
     {
+        case Kind::parameter:    editorPanel->updateParameter (e.index, e.value, false); break;
         case Kind::refresh:      refreshAll(); break;
+        case Kind::sliders:      editorPanel->updateSliders(); break;
+        case Kind::latch:        editorPanel->updateLatch (e.index - 1, controller.getValue (ParameterTable::sliderLatch1Index + e.index - 1)); break;
         case Kind::online:       showStatus (onlineText); break;
         case Kind::offline:      showStatus (offlineText); break;
         case Kind::transferEnd:  endTransfer(); break;
         case Kind::transferStep: showTransferProgress (e.index, e.value); break;
         case Kind::pageSelect:   selectPage (e.index); break;
 
-        // Shown by the controls once they read them; the host's events mean nothing here.
-        case Kind::parameter:
+        // The host's MIDI and the instrument's controller values mean nothing to the editor.
         case Kind::bankChanged:
-        case Kind::sliders:
-        case Kind::latch:
         case Kind::noteOff:
         case Kind::noteOn:
         case Kind::controller:
@@ -296,6 +296,7 @@ void MainComp::refreshAll()
     editorPanel->getDisplay().setProgram (controller.getCurrentBank(), controller.getCurrentProgram(), category,
                                           currentProgramName(), ParDes::categoryName (category),
                                           bank.currentLayerTag(), bank.currentArpMark());
+    editorPanel->refreshAll();
 }
 
 //==============================================================================
@@ -341,6 +342,7 @@ void MainComp::setZoomHeight (int mode, int height)
 
     if (mode == CorButton::dragStarted)
     {
+        panel.leaveFocus();
         panel.getScroller().setPosition (0);
         return;
     }
