@@ -580,6 +580,14 @@ bool MidiCntrState::sendNoteOff (int channel, int note)
 
 bool MidiCntrState::sendController (int controller, int value)
 {
+    using namespace MidiProtocol;
+
+    // A controller of the NRPN traffic changes what the instrument has selected: it goes out
+    // in order with the NRPN sequences, and the next parameter send selects its own again.
+    if (controller == nrpnMsb || controller == nrpnLsb || controller == dataEntryMsb || controller == dataEntryLsb)
+        return ports->isOpen (false)
+            && nrpnOut.sendController (controller, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
+
     return ports->sendController (midiChannel, controller, value);
 }
 

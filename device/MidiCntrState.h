@@ -138,7 +138,7 @@ public:
     bool sendNoteOn (int channel, int note, int velocity);
     /** Note off (channel 0..16, note 0..127). */
     bool sendNoteOff (int channel, int note);
-    /** A controller on the current channel. */
+    /** A controller on the current channel (99, 98, 6 and 38 in order with the NRPN sends). */
     bool sendController (int controller, int value);
 
     /** The current per-sample-rate delay in milliseconds (0 when off). */

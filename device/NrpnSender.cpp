@@ -75,6 +75,15 @@ bool NrpnSender::sendNumber (int number, int value, int channel, double dueMs)
     return sent;
 }
 
+bool NrpnSender::sendController (int controller, int value, int channel, double dueMs)
+{
+    const int pairs[][2] = { { controller, value } };
+    const juce::SpinLock::ScopedLockType sl (lock);
+    const bool sent = sendPairs (pairs, 1, channel, dueMs);
+    lastParameter = -1;
+    return sent;
+}
+
 void NrpnSender::forget()
 {
     const juce::SpinLock::ScopedLockType sl (lock);

@@ -34,6 +34,10 @@ public:
         since the instrument now has another number selected. False if a message was dropped. */
     bool sendNumber (int number, int value, int channel, double dueMs);
 
+    /** Sends one controller that touches the instrument's NRPN state (99, 98, 6, 38) in wire
+        order with the NRPN sequences, and forgets the memory. False if it was dropped. */
+    bool sendController (int controller, int value, int channel, double dueMs);
+
     /** Makes the next parameter send select its parameter again. */
     void forget();
 

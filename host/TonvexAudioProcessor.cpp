@@ -372,7 +372,7 @@ void TonvexAudioProcessor::applyControllerParameter (int hostIndex, int value)
     if (hostIndex < firstKeyPressureHostIndex)
     {
         const int number = hostIndex - firstControllerHostIndex;
-        ports.sendController (channel, number, value);
+        controller.sendController (number, value);
 
         if (number == MidiProtocol::modWheel)
             controller.postEvent (DeviceEvent::controllerChange (channel, number, value));

@@ -160,6 +160,52 @@ TEST_F (Processor, AutomationChangesTheInstrumentsEditBuffer)
     EXPECT_TRUE (rig.received().empty());
 }
 
+TEST_F (Processor, AutomationOfEveryParameterInOneBlockReachesTheInstrumentWhole)
+{
+    auto& controller = processor.getController();
+    const auto& table = controller.getTable();
+
+    // Every host parameter but the program number, sliders and latches (which select or play)
+    // and data entry (which would write into whatever the instrument has selected), mixed up.
+    for (int i = 0; i < processor.numHostParameters; ++i)
+    {
+        const int h = (i * 5) % processor.numHostParameters;
+
+        if ((h >= 618 && h < 624) || h == 624 + 6 || h == 624 + 38)
+            continue;
+
+        const int maximum = processor.hostParameterMaximum (h);
+        const int current = juce::roundToInt (processor.getParameter (h) * (float) maximum);
+        processor.setParameter (h, (float) ((current + 1) % (maximum + 1)) / (float) maximum);
+    }
+
+    // The host selects another NRPN with controller 99 between two edits of one parameter:
+    // the second must select its parameter again.
+    const int pitch2 = hostIndexOf (1);
+    processor.setParameter (pitch2, 20.0f / (float) processor.hostParameterMaximum (pitch2));
+    processor.setParameter (624 + 99, 3.0f / 127.0f);
+    processor.setParameter (pitch2, 21.0f / (float) processor.hostParameterMaximum (pitch2));
+
+    // A global goes out behind everything: once it is there, so is the rest.
+    controller.setGlobal (2, 16);
+    ASSERT_TRUE (waitUntil ([&] { return rig.simulator.globalValue (2) == 16; }, 10000));
+
+    const auto instrument = rig.simulator.editBuffer();
+    int checked = 0;
+
+    for (int p = 0; p < ParameterTable::numProgramParameters; ++p)
+    {
+        if (table.nrpnOf (p) == ParameterTable::noNrpn || ! juce::isPositiveAndBelow (table.hostIndexOf (p), 618))
+            continue;
+
+        EXPECT_EQ ((int) instrument[(size_t) p], controller.getValue (p)) << "parameter " << p;
+        ++checked;
+    }
+
+    EXPECT_GT (checked, 400);
+    EXPECT_EQ (controller.getValue (1), 21);
+}
+
 TEST_F (Processor, ProgramNumberSelectsASlotOnTheInstrument)
 {
     processor.setParameter (618, 203.0f / 791.0f);
