@@ -1,5 +1,4 @@
 #include "ProgramFiles.h"
-#include "library/BankStore.h"
 #include "library/DataFolder.h"
 #include "model/DSI_Program.h"
 #include "model/ParDes.h"
@@ -11,7 +10,6 @@ namespace
     constexpr juce::uint8 sysexStart = 0xf0, sysexEnd = 0xf7;
     constexpr juce::uint8 maker = 0x01, moduleModel = 0x2b, keyboardModel = 0x2a;
     constexpr juce::uint8 programDumpCommand = 0x02, editBufferCommand = 0x03;
-    constexpr size_t chunkVersionLength = 10;
 
     // Shorter than this, no program file or bank file can hold anything.
     constexpr size_t minimumMessageFileSize = 10;
@@ -56,8 +54,8 @@ namespace
     //==============================================================================
     void noteChunkVersion (ProgramFiles::Read& read, Bytes bytes, size_t size, size_t tagLength)
     {
-        if (! startsWith (bytes + tagLength, size - tagLength, ProgramFiles::chunkVersion, chunkVersionLength))
-            read.notes.add ("The header's version is not \"" + juce::String (ProgramFiles::chunkVersion) + "\"; the file was read anyway.");
+        if (! startsWith (bytes + tagLength, size - tagLength, StateChunk::version, (size_t) StateChunk::versionLength))
+            read.notes.add ("The header's version is not \"" + juce::String (StateChunk::version) + "\"; the file was read anyway.");
     }
 
     void noteChunkSize (ProgramFiles::Read& read, size_t size, size_t expected)
@@ -320,41 +318,41 @@ ProgramFiles::Read ProgramFiles::parseSysExFile (const void* data, size_t size)
 ProgramFiles::Read ProgramFiles::checkPresetFile (const void* data, size_t size)
 {
     const auto* bytes = static_cast<Bytes> (data);
-    const auto tagLength = std::strlen (BankStore::programChunkTag);
+    const auto tagLength = (size_t) StateChunk::programTagLength;
 
-    if (data == nullptr || ! startsWith (bytes, size, BankStore::programChunkTag, tagLength))
+    if (data == nullptr || ! startsWith (bytes, size, StateChunk::programTag, tagLength))
         return refuse ("The file is not an FX preset of this plug-in.");
 
-    if (size < (size_t) BankStore::programChunkSize)
+    if (size < (size_t) StateChunk::programChunkSize)
         return refuse ("The FX preset holds " + count ((juce::int64) size, "byte") + " of "
-                       + juce::String (BankStore::programChunkSize) + " (cut short).");
+                       + juce::String (StateChunk::programChunkSize) + " (cut short).");
 
     Read read;
     noteChunkVersion (read, bytes, size, tagLength);
-    noteChunkSize (read, size, (size_t) BankStore::programChunkSize);
+    noteChunkSize (read, size, (size_t) StateChunk::programChunkSize);
     return read;
 }
 
 ProgramFiles::Read ProgramFiles::checkPresetBankFile (const void* data, size_t size)
 {
     const auto* bytes = static_cast<Bytes> (data);
-    const auto tagLength = std::strlen (presetBankTag);
-    constexpr auto entriesEnd = (size_t) (presetBankHeaderSize + ProgramFormat::bankBytes);
+    const auto tagLength = (size_t) StateChunk::bankTagLength;
+    constexpr auto entriesEnd = (size_t) StateChunk::programOffset;
 
-    if (data == nullptr || ! startsWith (bytes, size, presetBankTag, tagLength))
+    if (data == nullptr || ! startsWith (bytes, size, StateChunk::bankTag, tagLength))
         return refuse ("The file is not an FX preset bank of this plug-in.");
 
     if (size < entriesEnd)
         return refuse ("The FX preset bank holds " + count ((juce::int64) size, "byte") + " of "
-                       + juce::String (presetBankChunkSize) + " (cut short).");
+                       + juce::String (StateChunk::fullSize) + " (cut short).");
 
     Read read;
     noteChunkVersion (read, bytes, size, tagLength);
 
-    if (size < (size_t) presetBankChunkSize)
+    if (size < (size_t) StateChunk::fullSize)
         read.notes.add ("The current program after the 99 entries is cut short; the entries are complete.");
 
-    noteChunkSize (read, size, (size_t) presetBankChunkSize);
+    noteChunkSize (read, size, (size_t) StateChunk::fullSize);
     return read;
 }
 

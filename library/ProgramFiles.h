@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Bank_Program.h"
+#include "model/StateChunk.h"
 #include <vector>
 
 //==============================================================================
@@ -27,13 +28,6 @@ namespace ProgramFiles
     constexpr int libraryMarkerLength = 13;
     constexpr const char* libraryHeader = "Tarsk  Libr >";
     constexpr const char* libraryTrailer = "< Tarsk  Libr";
-
-    /** The start of a full state chunk (.fxb); a current-program chunk (.fxp) starts
-        with BankStore::programChunkTag. Both are followed by "Version100". */
-    constexpr const char* presetBankTag = "Prophet12TonvexBank";
-    constexpr const char* chunkVersion = "Version100";
-    constexpr int presetBankHeaderSize = 29;
-    constexpr int presetBankChunkSize = presetBankHeaderSize + ProgramFormat::bankBytes + ProgramFormat::recordSize + 1;
 
     //==============================================================================
     /** The whole content of a file, or why there is none. */

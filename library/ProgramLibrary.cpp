@@ -371,12 +371,12 @@ void ProgramLibrary::deleteProgram (int position)
     rebuildRows();
 }
 
-bool ProgramLibrary::applySelected (TonvexAudioProcessor& processor) const
+bool ProgramLibrary::applySelected (MidiCntrState& controller) const
 {
     if (! juce::isPositiveAndBelow (selectedProgram, size()))
         return false;
 
-    PresetBank presetBank (processor);
+    PresetBank presetBank (controller);
     return presetBank.applyProgram (program (selectedProgram));
 }
 

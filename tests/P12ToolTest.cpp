@@ -135,9 +135,11 @@ TEST_F (ToolTest, ConvertsToAndFromFxPresetBanks)
 
     // The plug-in takes the tool's preset bank, and the tool takes the plug-in's.
     TonvexAudioProcessor processor;
-    PresetBank presetBank (processor);
+    PresetBank presetBank (processor.getController());
     ASSERT_TRUE (presetBank.loadPresetBankFile (juce::File (path ("all.fxb"))).wasOk());
     EXPECT_EQ (ProgramFiles::recordsOf (processor.getController().getProgramBank()), sampleRecords (99));
+    EXPECT_EQ (processor.getController().currentProgramData(), sampleRecord (1));
+    EXPECT_EQ (presetBank.presetBankBytes(), bytesOf ("all.fxb"));
 
     processor.setCurrentProgram (8);
     ASSERT_TRUE (presetBank.savePresetFile (juce::File (path ("one.fxp"))).wasOk());

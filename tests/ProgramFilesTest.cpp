@@ -187,8 +187,8 @@ TEST (SysExFileReader, TellsAProgramFromABankByItsDumps)
 
 TEST (PresetChunkChecks, RefuseWhatIsNotThisPluginsChunk)
 {
-    const auto programHeader = join ({ text (BankStore::programChunkTag), text (ProgramFiles::chunkVersion) });
-    const auto bankHeader = join ({ text (ProgramFiles::presetBankTag), text (ProgramFiles::chunkVersion) });
+    const auto programHeader = join ({ text (StateChunk::programTag), text (StateChunk::version) });
+    const auto bankHeader = join ({ text (StateChunk::bankTag), text (StateChunk::version) });
     const auto preset = join ({ programHeader, recordBytes (sampleRecord (1)) });
     const auto presetBank = join ({ bankHeader, filled ((size_t) ProgramFormat::bankBytes + 1025, 1) });
 
@@ -203,7 +203,7 @@ TEST (PresetChunkChecks, RefuseWhatIsNotThisPluginsChunk)
         { "a preset bank without its trailing program", ProgramFiles::checkPresetBankFile, first (presetBank, 29 + 101376), nullptr, "cut short" },
         { "a preset bank cut inside the entries", ProgramFiles::checkPresetBankFile, first (presetBank, 50000), "cut short", nullptr },
         { "a preset given as a preset bank", ProgramFiles::checkPresetBankFile, preset, "not an FX preset bank", nullptr },
-        { "an unknown version", ProgramFiles::checkPresetFile, join ({ text (BankStore::programChunkTag), text ("Version200"), recordBytes ({}) }), nullptr, "version" },
+        { "an unknown version", ProgramFiles::checkPresetFile, join ({ text (StateChunk::programTag), text ("Version200"), recordBytes ({}) }), nullptr, "version" },
     };
 
     for (const auto& c : cases)
@@ -238,10 +238,10 @@ TEST (ProgramFileReaders, SurviveEveryCutOfEveryKindOfFile)
     // Each cut goes into a buffer of exactly its size, so that a reader looking one
     // byte too far is caught by the address sanitizer build.
     const auto records = sampleRecords (99);
-    const auto presetBank = join ({ text (ProgramFiles::presetBankTag), text (ProgramFiles::chunkVersion),
+    const auto presetBank = join ({ text (StateChunk::bankTag), text (StateChunk::version),
                                     filled ((size_t) ProgramFormat::bankBytes + 1025, 0xf0) });
     const juce::MemoryBlock files[] = { ProgramFiles::programFileBytes (records[0]), dumps (records), library (records),
-                                        join ({ text (BankStore::programChunkTag), text (ProgramFiles::chunkVersion),
+                                        join ({ text (StateChunk::programTag), text (StateChunk::version),
                                                 recordBytes (records[1]) }),
                                         presetBank };
     const Parser parsers[] = { ProgramFiles::parseProgramFile, ProgramFiles::parseBankFile, ProgramFiles::parseLibraryFile,

@@ -372,10 +372,10 @@ TEST_F (LibraryTest, ApplyingMakesTheSelectedProgramCurrent)
     controller.presetIndex = 6;
     DeviceRig::EventLog events (controller);
 
-    EXPECT_FALSE (library.applySelected (processor));
+    EXPECT_FALSE (library.applySelected (controller));
 
     library.selectRow (2);
-    ASSERT_TRUE (library.applySelected (processor));
+    ASSERT_TRUE (library.applySelected (controller));
 
     EXPECT_EQ (controller.currentProgramData(), sampleRecord (3));
     EXPECT_EQ (controller.getProgramBank().slotRecord (6), sampleRecord (3));
