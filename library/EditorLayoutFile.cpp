@@ -1,6 +1,5 @@
 #include "EditorLayoutFile.h"
 #include "library/DataFolder.h"
-#include "library/ProgramFiles.h"
 
 namespace
 {
@@ -72,12 +71,15 @@ std::optional<EditorLayoutFile> EditorLayoutFile::fromBytes (const void* data, s
 
 std::optional<EditorLayoutFile> EditorLayoutFile::read()
 {
-    const auto content = ProgramFiles::readFile (DataFolder::file (fileName));
+    // The layout is 100 bytes: anything far larger is not a layout file.
+    constexpr juce::int64 largestAccepted = 64 * 1024;
+    const auto file = DataFolder::file (fileName);
+    juce::MemoryBlock bytes;
 
-    if (! content.ok())
+    if (! file.existsAsFile() || file.getSize() > largestAccepted || ! file.loadFileAsData (bytes))
         return std::nullopt;
 
-    return fromBytes (content.data.getData(), content.data.getSize());
+    return fromBytes (bytes.getData(), bytes.getSize());
 }
 
 bool EditorLayoutFile::write() const

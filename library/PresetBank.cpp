@@ -1,6 +1,7 @@
 #include "PresetBank.h"
 #include "device/PresetBankState.h"
 #include "library/FileMan.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -16,7 +17,7 @@ namespace
     template <typename Check>
     ProgramFiles::Read readChecked (const juce::File& file, Check check, juce::MemoryBlock& bytes)
     {
-        auto content = ProgramFiles::readFile (file);
+        auto content = ProgramFileIO::readFile (file);
 
         if (! content.ok())
         {
@@ -174,7 +175,7 @@ juce::Result PresetBank::loadPresetBankFile (const juce::File& file)
 
 juce::Result PresetBank::loadProgramBankFile (const juce::File& file)
 {
-    const auto read = ProgramFiles::readPrograms (file, ProgramFiles::Kind::bank);
+    const auto read = ProgramFileIO::readPrograms (file, ProgramFiles::Kind::bank);
 
     if (! read.ok())
         return failure (read);
@@ -203,12 +204,12 @@ void PresetBank::fillFromPrograms (const std::vector<ProgramRecord>& records)
 
 juce::Result PresetBank::savePresetFile (const juce::File& file)
 {
-    return ProgramFiles::writeFile (file, presetBytes());
+    return ProgramFileIO::writeFile (file, presetBytes());
 }
 
 juce::Result PresetBank::savePresetBankFile (const juce::File& file)
 {
-    return ProgramFiles::writeFile (file, presetBankBytes());
+    return ProgramFileIO::writeFile (file, presetBankBytes());
 }
 
 juce::MemoryBlock PresetBank::presetBytes()

@@ -3,7 +3,7 @@
 #include "device/MidiCntrState.h"
 #include "library/LibraryMenuItem.h"
 #include "library/LibraryPrompt.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 
 //==============================================================================
 /**

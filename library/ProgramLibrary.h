@@ -2,7 +2,7 @@
 
 #include "library/LibraryMenuItem.h"
 #include "library/LibraryPrompt.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 #include "library/ProgramSummary.h"
 
 class MidiCntrState;

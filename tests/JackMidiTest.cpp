@@ -8,7 +8,7 @@
 #include "device/JackMidiInputPort.h"
 #include "device/JackMidiOutputPort.h"
 #include "device/JackMidiOutputQueue.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>

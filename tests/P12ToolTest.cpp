@@ -6,6 +6,7 @@
 #include "host/TonvexAudioProcessor.h"
 #include "library/FileMan.h"
 #include "library/PresetBank.h"
+#include "library/ProgramFileIO.h"
 
 namespace
 {
@@ -144,7 +145,7 @@ TEST_F (ToolTest, ConvertsToAndFromFxPresetBanks)
     processor.setCurrentProgram (8);
     ASSERT_TRUE (presetBank.savePresetFile (juce::File (path ("one.fxp"))).wasOk());
     ASSERT_EQ (runTool ({ "convert", path ("one.fxp"), path ("one.p12p") }).exitCode, 0);
-    EXPECT_EQ (ProgramFiles::readPrograms (juce::File (path ("one.p12p")), ProgramFiles::Kind::program).programs,
+    EXPECT_EQ (ProgramFileIO::readPrograms (juce::File (path ("one.p12p")), ProgramFiles::Kind::program).programs,
                std::vector<ProgramRecord> { sampleRecord (9) });
 
     ASSERT_EQ (runTool ({ "convert", path ("all.fxb"), path ("again.p12l") }).exitCode, 0);
@@ -167,7 +168,7 @@ TEST_F (ToolTest, BanksArePaddedOrRefused)
     for (auto& r : expected)
         r[1022] = r[1023] = 0;
 
-    EXPECT_EQ (ProgramFiles::readPrograms (juce::File (path ("three.p12b")), ProgramFiles::Kind::bank).programs, expected);
+    EXPECT_EQ (ProgramFileIO::readPrograms (juce::File (path ("three.p12b")), ProgramFiles::Kind::bank).programs, expected);
 
     struct Case { const char* in; const char* out; const char* message; };
     const Case refusals[] = {

@@ -7,7 +7,7 @@
 #include "library/BankStore.h"
 #include "library/EditorLayoutFile.h"
 #include "library/FileMan.h"
-#include "library/ProgramFiles.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -309,12 +309,12 @@ TEST (ProgramFileReaders, RefuseFilesThatCannotBeRead)
 
     for (const auto& c : cases)
     {
-        const auto read = ProgramFiles::readPrograms (c.file, c.kind);
+        const auto read = ProgramFileIO::readPrograms (c.file, c.kind);
         EXPECT_FALSE (read.ok()) << c.file.getFullPathName();
         EXPECT_TRUE (read.error.contains (c.refusal)) << read.error;
     }
 
-    EXPECT_EQ (ProgramFiles::readPrograms (goodBank, ProgramFiles::Kind::bank).programs.size(), 99u);
+    EXPECT_EQ (ProgramFileIO::readPrograms (goodBank, ProgramFiles::Kind::bank).programs.size(), 99u);
 }
 
 TEST (ProgramFileWriters, WhatIsWrittenReadsBackTheSame)
@@ -370,13 +370,13 @@ TEST (ProgramFileWriters, WriteReplacesWholeFilesAndRefusesFolders)
     ScopedDataFolder folder;
     const auto target = DataFolder::applicationData().getChildFile ("sub/dir/bank.p12b");
 
-    ASSERT_TRUE (ProgramFiles::writeFile (target, dumps (sampleRecords (99))).wasOk());
-    ASSERT_TRUE (ProgramFiles::writeFile (target, dumps (sampleRecords (3))).wasOk());
+    ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (99))).wasOk());
+    ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (3))).wasOk());
     EXPECT_EQ (target.getSize(), 3 * ProgramFormat::programDumpSize);
 
     const auto aFolder = DataFolder::applicationData().getChildFile ("taken.p12l");
     aFolder.createDirectory();
-    const auto refused = ProgramFiles::writeFile (aFolder, library (sampleRecords (1)));
+    const auto refused = ProgramFileIO::writeFile (aFolder, library (sampleRecords (1)));
     EXPECT_TRUE (refused.failed());
     EXPECT_TRUE (aFolder.isDirectory());
 }
@@ -446,7 +446,7 @@ TEST (FileMan, ChoicesReachTheOperationAndCancelDoesNothing)
                             [&] (const juce::Result& r) { EXPECT_TRUE (r.wasOk()) << r.getErrorMessage(); ++saved; });
 
     EXPECT_EQ (saved, 1);
-    EXPECT_EQ (ProgramFiles::readPrograms (dottedFolder.getChildFile ("mylib.p12l"), ProgramFiles::Kind::library).programs,
+    EXPECT_EQ (ProgramFileIO::readPrograms (dottedFolder.getChildFile ("mylib.p12l"), ProgramFiles::Kind::library).programs,
                sampleRecords (2));
     ASSERT_EQ (asked.size(), 1u);
     EXPECT_EQ (asked[0].first, 104);

@@ -15,7 +15,7 @@
 // silently would lose sounds. An FX preset bank written here has entry 0 as its
 // current program.
 
-#include "library/ProgramFiles.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramSummary.h"
 #include "model/StateChunk.h"
 
@@ -54,7 +54,7 @@ namespace
     //==============================================================================
     ProgramFiles::Read readPresetFile (const juce::File& file, bool wholeBank)
     {
-        const auto content = ProgramFiles::readFile (file);
+        const auto content = ProgramFileIO::readFile (file);
 
         if (! content.ok())
         {
@@ -102,7 +102,7 @@ namespace
             case Kind::sysex:
             case Kind::library:
             default:
-                return ProgramFiles::readPrograms (file, ProgramFiles::kindOf (file));
+                return ProgramFileIO::readPrograms (file, ProgramFiles::kindOf (file));
         }
     }
 
@@ -226,7 +226,7 @@ namespace
             return problem;
         }
 
-        const auto written = ProgramFiles::writeFile (out, bytes);
+        const auto written = ProgramFileIO::writeFile (out, bytes);
 
         if (written.failed())
         {

@@ -1,5 +1,4 @@
 #include "ProgramFiles.h"
-#include "library/DataFolder.h"
 #include "model/DSI_Program.h"
 #include "model/ParDes.h"
 
@@ -132,31 +131,6 @@ void ProgramFiles::noteOddCategories (Read& read)
     odd.removeRange (maxListedSpots, odd.size());
     read.notes.add (odd.joinIntoString ("; ") + (more > 0 ? " and " + juce::String (more) + " more" : juce::String())
                     + ": not a library category (0.." + juce::String (ParDes::numCategories - 1) + ").");
-}
-
-ProgramFiles::FileBytes ProgramFiles::readFile (const juce::File& file)
-{
-    FileBytes result;
-    const auto name = "\"" + file.getFileName() + "\"";
-
-    if (file == juce::File())
-        result.error = "No file was chosen.";
-    else if (file.isDirectory())
-        result.error = name + " is a folder, not a file.";
-    else if (! file.existsAsFile())
-        result.error = name + " does not exist.";
-    else if (file.getSize() == 0)
-        result.error = name + " is empty.";
-    else if (file.getSize() > maxFileSize)
-        result.error = name + " is " + juce::String (file.getSize() / (1024 * 1024)) + " MB; files above "
-                     + juce::String (maxFileSize / (1024 * 1024)) + " MB are refused.";
-    else if (! file.loadFileAsData (result.data))
-        result.error = name + " could not be read.";
-
-    if (! result.ok())
-        result.data.reset();
-
-    return result;
 }
 
 ProgramFiles::Kind ProgramFiles::kindOf (const juce::File& file)
@@ -356,31 +330,6 @@ ProgramFiles::Read ProgramFiles::checkPresetBankFile (const void* data, size_t s
     return read;
 }
 
-ProgramFiles::Read ProgramFiles::readPrograms (const juce::File& file, Kind kind)
-{
-    const auto content = readFile (file);
-
-    if (! content.ok())
-        return refuse (content.error);
-
-    const auto* data = content.data.getData();
-    const auto size = content.data.getSize();
-
-    switch (kind)
-    {
-        case Kind::program:  return parseProgramFile (data, size);
-        case Kind::bank:     return parseBankFile (data, size);
-        case Kind::sysex:    return parseSysExFile (data, size);
-        case Kind::library:  return parseLibraryFile (data, size);
-        case Kind::preset:
-        case Kind::presetBank:
-        case Kind::unknown:
-        default:             break;
-    }
-
-    return refuse ("\"" + file.getFileName() + "\" is not a program, bank or library file.");
-}
-
 //==============================================================================
 juce::MemoryBlock ProgramFiles::programFileBytes (const ProgramRecord& record)
 {
@@ -437,18 +386,4 @@ std::vector<ProgramRecord> ProgramFiles::recordsOf (const Bank_Program& bank)
         records[(size_t) s] = bank.slotRecord (s);
 
     return records;
-}
-
-juce::Result ProgramFiles::writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    if (file == juce::File())
-        return juce::Result::fail ("No file was chosen.");
-
-    if (file.isDirectory())
-        return juce::Result::fail ("\"" + file.getFileName() + "\" is a folder, not a file.");
-
-    if (! DataFolder::writeAtomically (file, bytes.getData(), bytes.getSize()))
-        return juce::Result::fail ("\"" + file.getFullPathName() + "\" could not be written.");
-
-    return juce::Result::ok();
 }
