@@ -5,10 +5,10 @@
 
 #include "device/CableListener.h"
 #include "device/ChangeEvents.h"
-#include "device/MIDI_PORTS_Control.h"
+#include "device/midi/MIDI_PORTS_Control.h"
 #include "device/MidiCntrStateListener.h"
-#include "device/PortFile.h"
-#include "device/SettingsBlock.h"
+#include "device/storage/PortFile.h"
+#include "device/storage/SettingsBlock.h"
 #include "device/stateListener.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"

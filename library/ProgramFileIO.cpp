@@ -1,5 +1,5 @@
 #include "ProgramFileIO.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 //==============================================================================
 

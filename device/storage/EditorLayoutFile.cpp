@@ -1,5 +1,5 @@
 #include "EditorLayoutFile.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 namespace
 {
@@ -71,15 +71,18 @@ std::optional<EditorLayoutFile> EditorLayoutFile::fromBytes (const void* data, s
 
 std::optional<EditorLayoutFile> EditorLayoutFile::read()
 {
-    // The layout is 100 bytes: anything far larger is not a layout file.
-    constexpr juce::int64 largestAccepted = 64 * 1024;
     const auto file = DataFolder::file (fileName);
-    juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile() || file.getSize() > largestAccepted || ! file.loadFileAsData (bytes))
+    // The layout is a few dozen bytes; anything far larger is not ours.
+    if (! file.existsAsFile() || file.getSize() > 4096)
         return std::nullopt;
 
-    return fromBytes (bytes.getData(), bytes.getSize());
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content))
+        return std::nullopt;
+
+    return fromBytes (content.getData(), content.getSize());
 }
 
 bool EditorLayoutFile::write() const
