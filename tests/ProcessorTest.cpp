@@ -470,8 +470,8 @@ TEST_F (Processor, AProjectOpenedWhileTheInstrumentIsSilentIsRecalledWhenItAnswe
     EXPECT_FALSE (controller.globalsReceived());
     EXPECT_EQ (editBufferDumpsSince (processor, rig, from), 0);
 
-    // It answers the editor's next probe: the project's sound goes out once, even though
-    // the current program was edited meanwhile the edit is part of what is sent.
+    // It answers the editor's next probe: the sound goes out once, with the edit made
+    // in the meantime, since that is what the editor shows.
     controller.setValue (85, 3);
     auto expected = saved;
     expected[85] = 3;
