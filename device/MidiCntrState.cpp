@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "model/DSI_Program.h"
 #include "model/GlobalSettings.h"
 
 namespace
@@ -29,6 +30,7 @@ MidiCntrState::MidiCntrState()
 {
     files.loadSettings();
     midiChannel = files.settings.channel();
+    totalRecallOn = files.settings.get (SettingsBlock::totalRecallOffByte) == 0;
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
@@ -359,6 +361,9 @@ void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
     for (int i = 0; i < count; ++i)
         globalData[(size_t) i] = dump.data[i];
 
+    // A recall goes out before the instrument counts as on-line, so whoever sees
+    // it on-line finds the dump already sent.
+    sendPendingRecall();
     globalsArrived = true;
     postEvent (DeviceEvent::online());
 }
@@ -622,6 +627,43 @@ void MidiCntrState::setClockOn (bool on)
 {
     clockOn = on;
     files.settings.set (SettingsBlock::clockByte, on ? 1 : 0);
+}
+
+void MidiCntrState::setTotalRecallOn (bool on)
+{
+    totalRecallOn = on;
+    files.settings.set (SettingsBlock::totalRecallOffByte, on ? 0 : 1);
+
+    if (! on)
+        recallPending = false;
+}
+
+void MidiCntrState::recallCurrentProgram()
+{
+    if (! totalRecallOn)
+        return;
+
+    recallPending = true;
+
+    // On-line: the dump goes out now. Off-line: the probe's answer (or the next
+    // one the editor sends) brings the instrument on-line and sends it then.
+    if (globalsArrived)
+        sendPendingRecall();
+    else if (ports->isOpen (false))
+        requestGlobals();
+}
+
+void MidiCntrState::sendPendingRecall()
+{
+    // Runs on the message thread or, when the instrument comes on-line, on the
+    // MIDI input thread: whichever takes the flag sends the one dump.
+    if (! recallPending.exchange (false) || ! totalRecallOn)
+        return;
+
+    const auto current = programBank->currentData();
+    DSI_Program program;
+    program.setData (current.data(), current.size());
+    ports->sendSysEx (program.packEditBuffer());
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)

@@ -231,6 +231,16 @@ public:
     /** Sets the clock option and stores it in the settings block. */
     void setClockOn (bool on);
 
+    /** True when a restored project's program goes to the instrument (on unless switched off). */
+    bool isTotalRecallOn() const noexcept { return totalRecallOn; }
+
+    /** Switches total recall (kept in the settings block); off also drops a recall still waiting. */
+    void setTotalRecallOn (bool on);
+
+    /** With total recall on, sends the current program once as an edit-buffer dump: now when
+        the instrument is on-line, otherwise when it next comes on-line (it is probed). */
+    void recallCurrentProgram();
+
     /** The preset bank entry the host sees as its program (-1 before one was chosen). */
     std::atomic<int> presetIndex { -1 };
     /** Options "THRU: MIDI In Port -> Host" (stored only) and "THRU: Host -> MIDI Out Port". */
@@ -250,6 +260,7 @@ private:
     void handleEditBufferDump (const SysExMessages::Parsed& dump);
     void handleGlobalDump (const SysExMessages::Parsed& dump);
     void flushSysexBuffer();
+    void sendPendingRecall();
     int channelNibble() const noexcept { return MIDI_PORTS_Control::channelNibble (midiChannel); }
 
     //==============================================================================
@@ -285,6 +296,7 @@ private:
     std::array<std::atomic<int>, SettingsBlock::numDelays> delayTable {};
     std::atomic<int> rateIndex { 0 };
     std::atomic<bool> clockOn { false };
+    std::atomic<bool> totalRecallOn { true }, recallPending { false };
     std::atomic<int> midiChannel { 1 };
 
     // Started and cancelled on the message thread, fed on the MIDI input thread.
