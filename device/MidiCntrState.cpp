@@ -27,15 +27,16 @@ namespace
 }
 
 //==============================================================================
-MidiCntrState::MidiCntrState()
+MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& folder)
+    : midiService (service), applicationDataFolder (folder)
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), false);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, applicationDataFolder), false);
     midiChannel = settings.channel();
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
 
-    BankStore::load (banks);
+    loadedBanks = BankStore::load (banks, applicationDataFolder);
 
     programBank = std::make_unique<Bank_Program> ("Program Bank");
     programBank->loadFactoryBank (0);
@@ -58,7 +59,7 @@ MidiCntrState::~MidiCntrState()
     ports->closePort (true, ports->getOpenIndex (true));
 
     saveSettings();
-    BankStore::save (banks);
+    BankStore::save (banks, loadedBanks, applicationDataFolder);
     banks.clear();
     ports.reset();
 }
@@ -66,7 +67,7 @@ MidiCntrState::~MidiCntrState()
 //==============================================================================
 void MidiCntrState::openRememberedPorts()
 {
-    ports = std::make_unique<MIDI_PORTS_Control> (MidiDeviceService::getDefault(), *this);
+    ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
     syncPortFile (0);
     ports->sysexBufferSizeOption = portFile.option;
 
@@ -100,7 +101,7 @@ void MidiCntrState::readLastProgramFile()
 {
     ProgramRecord program;
 
-    if (BankStore::readLastProgram (program))
+    if (BankStore::readLastProgram (program, applicationDataFolder))
     {
         if (presetIndex < 0)
             presetIndex = 0;
@@ -113,7 +114,7 @@ void MidiCntrState::readLastProgramFile()
 
 void MidiCntrState::saveSettings()
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), true);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, applicationDataFolder), true);
 }
 
 void MidiCntrState::syncPortFile (int mode)
@@ -121,7 +122,7 @@ void MidiCntrState::syncPortFile (int mode)
     if (mode == 1)
         portFile.option = ports->sysexBufferSizeOption;
 
-    portFile.sync (DataFolder::file (PortFile::fileName), mode == 1);
+    portFile.sync (DataFolder::file (PortFile::fileName, applicationDataFolder), mode == 1);
 }
 
 //==============================================================================

@@ -94,7 +94,7 @@ namespace
         int hostIndexOf (int parameter) { return processor.getController().getTable().hostIndexOf (parameter); }
 
         SimulatedRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         HostLog host;
     };
 }
@@ -298,7 +298,7 @@ TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSamePresetBank)
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
-    TonvexAudioProcessor restored;
+    TonvexAudioProcessor restored { rig.service, rig.folder.path() };
     const auto currentBefore = restored.getController().currentProgramData();
     restored.setStateInformation (state.getData(), (int) state.getSize());
 

@@ -63,8 +63,6 @@ namespace
         {
             bank.reset();
             processor.reset();
-            MidiDeviceService::setDefaultForTesting (nullptr);
-            DataFolder::setBaseForTesting ({});
             folder.getFile().deleteRecursively();
         }
 
@@ -73,9 +71,7 @@ namespace
             if (processor == nullptr)
             {
                 folder.getFile().createDirectory();
-                DataFolder::setBaseForTesting (folder.getFile());
-                MidiDeviceService::setDefaultForTesting (&noDevices);
-                processor = std::make_unique<TonvexAudioProcessor>();
+                processor = std::make_unique<TonvexAudioProcessor> (noDevices, folder.getFile());
                 bank = std::make_unique<PresetBank> (*processor);
             }
 

@@ -311,6 +311,16 @@ void JackMidiClient::removeReceiver (Receiver* receiver)
     receivers.erase (std::remove (receivers.begin(), receivers.end(), receiver), receivers.end());
 }
 
+void JackMidiClient::requestDelivery()
+{
+    {
+        const std::lock_guard<std::mutex> guard (wakeLock);
+        deliveryRequested = true;
+    }
+
+    wake.notify_one();
+}
+
 void JackMidiClient::deliverMessages()
 {
     std::vector<juce::uint8> bytes (4096);
@@ -319,10 +329,19 @@ void JackMidiClient::deliverMessages()
     {
         {
             std::unique_lock<std::mutex> guard (wakeLock);
-            wake.wait_for (guard, deliveryPoll, [this] { return quitting || ! fromJack.isEmpty(); });
+            wake.wait_for (guard, deliveryPoll, [this] { return quitting || deliveryRequested || ! fromJack.isEmpty(); });
 
             if (quitting)
                 return;
+
+            deliveryRequested = false;
+        }
+
+        {
+            const std::lock_guard<std::mutex> guard (receiverLock);
+
+            for (auto* receiver : receivers)
+                receiver->deliverPending();
         }
 
         JackMidiFifo::Header header;

@@ -69,6 +69,10 @@ public:
 
         /** The bytes of one JACK MIDI event; time in seconds on the high-resolution counter. */
         virtual void receiveJackMidi (const juce::uint8* data, int size, double timeSeconds) = 0;
+
+        /** Called on the delivery thread before newly arrived events, and after
+            requestDelivery(): a receiver hands on what it kept back. */
+        virtual void deliverPending() {}
     };
 
     //==============================================================================
@@ -112,6 +116,9 @@ public:
 
     /** Removes a receiver; waits for a delivery to it that is under way (not to be called from one). */
     void removeReceiver (Receiver* receiver);
+
+    /** Wakes the delivery thread, which lets every receiver hand on what it kept back. */
+    void requestDelivery();
 
     /** Messages the input fifo had no room for. */
     int getNumDroppedMessages() const noexcept      { return droppedMessages; }
@@ -169,7 +176,7 @@ private:
 
     std::mutex wakeLock;
     std::condition_variable wake;
-    bool quitting = false;
+    bool quitting = false, deliveryRequested = false;
     std::thread deliveryThread;
 
     JUCE_DECLARE_NON_COPYABLE (JackMidiClient)

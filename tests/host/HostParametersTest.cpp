@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include "../TemporaryHome.h"
 
 namespace
 {
@@ -227,6 +228,7 @@ TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
 {
     const auto dataFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                                 .getChildFile ("Merrowfold");
+    ASSERT_TRUE (TemporaryHome::holds (dataFolder)) << dataFolder.getFullPathName();
     dataFolder.deleteRecursively();
 
     {
