@@ -23,6 +23,7 @@ AppBar::AppBar()
         auto* b = functionButtons.add (new StsBut (def.text, def.id, StsBut::functionKind));
         b->setButtonBounds (46 * i++, 3, 46, 16, true);
         b->setFontHeight (11.0f);
+        b->onClick = [this] (int id) { if (onFunctionButton != nullptr) onFunctionButton (id); };
         addAndMakeVisible (b);
     }
 
@@ -32,6 +33,7 @@ AppBar::AppBar()
         auto* b = pageTabs.add (new StsBut (def.text, def.id, StsBut::tabKind));
         b->setButtonBounds (59 * i++, 32, 59, 16, true);
         b->setFontHeight (11.0f);
+        b->onClick = [this] (int page) { if (onPageTab != nullptr) onPageTab (page); };
         addAndMakeVisible (b);
     }
 
@@ -42,18 +44,6 @@ AppBar::AppBar()
     addAndMakeVisible (channelLabel);
 
     setSize (1024, 54);
-}
-
-void AppBar::addButtonListener (stsbutChangeListener* l)
-{
-    for (auto* b : functionButtons) b->addListener (l);
-    for (auto* b : pageTabs)        b->addListener (l);
-}
-
-void AppBar::removeButtonListener (stsbutChangeListener* l)
-{
-    for (auto* b : functionButtons) b->removeListener (l);
-    for (auto* b : pageTabs)        b->removeListener (l);
 }
 
 StsBut* AppBar::getFunctionButton (int id) const

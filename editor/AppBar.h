@@ -15,13 +15,13 @@ public:
     /** Ids of the function buttons. */
     enum FunctionId { banksId = 99, fileId = 75, editId = 73, midiId = 77, sendId = 701, recvId = 71, writeId = 969 };
 
+    /** Called with the id of a function button that was clicked. */
+    std::function<void (int id)> onFunctionButton;
+    /** Called with the page of a page tab that was clicked. */
+    std::function<void (int page)> onPageTab;
+
     /** Builds both rows and the channel label at their places. */
     AppBar();
-
-    /** Registers the listener with every button of both rows. */
-    void addButtonListener (stsbutChangeListener*);
-    /** Unregisters the listener from every button. */
-    void removeButtonListener (stsbutChangeListener*);
 
     /** The function button with this id, nullptr when there is none. */
     StsBut* getFunctionButton (int id) const;

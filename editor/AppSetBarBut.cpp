@@ -23,7 +23,9 @@ void AppSetBarBut::paint (juce::Graphics& g)
 void AppSetBarBut::mouseUp (const juce::MouseEvent&)
 {
     command = openLibraryCommand;
-    sendChangeMessage();
+
+    if (onClick != nullptr)
+        onClick (command);
 }
 
 void AppSetBarBut::mouseEnter (const juce::MouseEvent&)

@@ -3,12 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
-/** The library button at the left of the top bar: three bars; a click broadcasts command 128. */
-class AppSetBarBut : public juce::Component,
-                     public juce::ChangeBroadcaster
+/** The library button at the left of the top bar: three bars; a click reports command 128. */
+class AppSetBarBut : public juce::Component
 {
 public:
     static constexpr int openLibraryCommand = 128;
+
+    /** Called on every click with the command (128). */
+    std::function<void (int command)> onClick;
 
     /** A 36x36 button. */
     AppSetBarBut();

@@ -16,14 +16,8 @@ EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     addAndMakeVisible (scroller);
     addAndMakeVisible (grip);
 
-    appBar.addButtonListener (this);
-    scroller.addChangeListener (this);
-}
-
-EditorPanel::~EditorPanel()
-{
-    scroller.removeChangeListener (this);
-    appBar.removeButtonListener (this);
+    appBar.onPageTab = [this] (int tabPage) { selectPage (tabPage); };
+    scroller.onPositionChange = [this] (int position) { selectPage (appBar.pageAtPosition (position)); };
 }
 
 //==============================================================================
@@ -77,16 +71,4 @@ void EditorPanel::resized()
     }
 
     grip.setOwnerSize (w, h);
-}
-
-void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == &scroller)
-        selectPage (appBar.pageAtPosition (scroller.getPosition()));
-}
-
-void EditorPanel::stsbutChanged (StsBut* button)
-{
-    if (appBar.isPageTab (button))
-        selectPage (AppBar::pageOfTab (*button));
 }

@@ -18,10 +18,7 @@ class TonvexAudioProcessor;
     The page and the zoom are the strip's state: a page is a scroll position of
     the strip (1..13, 100 hides every group) and the zoom its drawing scale.
 */
-class EditorPanel : public juce::Component,
-                    public juce::ChangeListener,
-                    public stsbutChangeListener,
-                    public juce::ChangeBroadcaster
+class EditorPanel : public juce::Component
 {
 public:
     static constexpr int topBarHeight = 54;
@@ -29,7 +26,6 @@ public:
 
     /** Builds the top bar, the scroller and the grip. */
     explicit EditorPanel (TonvexAudioProcessor&);
-    ~EditorPanel() override;
 
     /** Scrolls the strip to a page; an unknown page changes nothing. */
     void selectPage (int page);
@@ -57,8 +53,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void stsbutChanged (StsBut*) override;
 
 private:
     TonvexAudioProcessor& processor;

@@ -54,12 +54,7 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
     editorPanel = std::make_unique<EditorPanel> (processor);
     addChildComponent (*editorPanel);
-    editorPanel->addChangeListener (this);
-    editorPanel->getLibraryButton().addChangeListener (this);
-    editorPanel->getGrip().addChangeListener (this);
-    editorPanel->getAppBar().getChannelLabel().addChangeListener (this);
-    editorPanel->getDisplay().addChangeListener (this);
-    editorPanel->getAppBar().addButtonListener (this);
+    connectControls();
     editorPanel->getAppBar().showChannel (controller.getMidiChannel());
 
     storeDisplayArea();
@@ -92,7 +87,6 @@ MainComp::~MainComp()
 
     progressBar.reset();
     aboutPanel.reset();
-    editorPanel->getAppBar().removeButtonListener (this);
     editorPanel.reset();
     clipboard.reset();
 }
@@ -306,71 +300,27 @@ void MainComp::refreshAll()
 }
 
 //==============================================================================
-void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+void MainComp::connectControls()
 {
     auto& panel = *editorPanel;
 
-    if (source == &panel.getLibraryButton())
-    {
-        // The library window comes with the program library.
-        return;
-    }
+    // The library window comes with the program library: its button does nothing yet.
+    panel.getAppBar().onFunctionButton = [this] (int id) { runFunctionButton (id); };
+    panel.getAppBar().getChannelLabel().onClick = [this] { showChannelMenu(); };
+    panel.getDisplay().onZoneClicked = [this] (int zone) { displayZoneClicked (zone); };
 
-    if (source == &panel.getAppBar().getChannelLabel())
-    {
-        showChannelMenu();
-        return;
-    }
-
-    if (source == &panel.getDisplay())
-    {
-        const int zone = panel.getDisplay().getZone();
-
-        if (zone == LCD_Comp::locationZone)
-            showProgramMenu();
-        else if (zone == LCD_Comp::categoryZone)
-            showCategoryMenu (currentProgramCategory);
-
-        return;
-    }
-
-    if (source == &panel.getGrip())
-    {
-        setZoomHeight (panel.getGrip().getMode(), panel.getGrip().getRequestedHeight());
-        return;
-    }
-
-    if (aboutShown && source == aboutPanel.get())
-    {
-        // The panel is still broadcasting: it is closed once its broadcast is over.
-        juce::Component::SafePointer<MainComp> safe (this);
-        juce::MessageManager::callAsync ([safe]
-        {
-            if (safe != nullptr && ! safe->writeDialogShown)
-                safe->showAbout (false);
-        });
-    }
+    auto& grip = panel.getGrip();
+    grip.onDragStart = [this] { setZoomHeight (CorButton::dragStarted, 0); };
+    grip.onDragMove = [this] (int height, int) { setZoomHeight (CorButton::dragMoved, height); };
+    grip.onDragEnd = [this] (int height, int) { setZoomHeight (CorButton::dragEnded, height); };
 }
 
-void MainComp::stsbutChanged (StsBut* button)
+void MainComp::displayZoneClicked (int zone)
 {
-    auto& appBar = editorPanel->getAppBar();
-
-    if (appBar.getFunctionButtons().contains (button))
-    {
-        runFunctionButton (button->getId());
-        return;
-    }
-
-    if (progressBar != nullptr && button == &progressBar->getCancelButton())
-    {
-        if (transferInProgress)
-            endTransfer();
-
-        return;
-    }
-
-    // Page tabs: the panel scrolls itself; the overlays that hide the strip close.
+    if (zone == LCD_Comp::locationZone)
+        showProgramMenu();
+    else if (zone == LCD_Comp::categoryZone)
+        showCategoryMenu (currentProgramCategory);
 }
 
 void MainComp::runFunctionButton (int id)
@@ -415,7 +365,9 @@ void MainComp::setZoomHeight (int mode, int height)
     setSize (getWidth(), keyboardArea.getHeight() + (int) f);
     panel.getGrip().setPercent ((int) (geometry.zoom * 100.0f));
     panel.getGrip().repaint();
-    sendChangeMessage();
+
+    if (onSizeRequest != nullptr)
+        onSizeRequest();
 }
 
 //==============================================================================
@@ -433,8 +385,17 @@ void MainComp::showAbout (bool shouldShow)
         aboutPanel->placeBox ((getHeight() - AboutPanel::boxHeight) / 3);
         addAndMakeVisible (*aboutPanel);
         aboutPanel->toFront (false);
-        aboutPanel->addChangeListener (this);
         aboutPanel->enterModalState (false);
+
+        // The click arrives inside the panel's own mouse handler: it closes afterwards.
+        aboutPanel->onClick = [safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            juce::MessageManager::callAsync ([safe]
+            {
+                if (safe != nullptr && ! safe->writeDialogShown)
+                    safe->showAbout (false);
+            });
+        };
         return;
     }
 
@@ -455,7 +416,11 @@ void MainComp::startTransfer (int operation, int bank)
     progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
     addAndMakeVisible (*progressBar);
     progressBar->toFront (false);
-    progressBar->getCancelButton().addListener (this);
+    progressBar->getCancelButton().onClick = [this] (int)
+    {
+        if (transferInProgress)
+            endTransfer();
+    };
     progressBar->enterModalState (false);
 
     transferInProgress = true;

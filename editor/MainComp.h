@@ -28,10 +28,7 @@ class MidiCntrState;
     so can a test.
 */
 class MainComp : public juce::Component,
-                 public juce::ChangeListener,
-                 public juce::ChangeBroadcaster,
                  public stateListener,
-                 public stsbutChangeListener,
                  public MidiCntrStateListener,
                  private juce::AsyncUpdater
 {
@@ -56,6 +53,9 @@ public:
         float keyboardScale = 1.0f, storedKeyboardScale = 1.0f;
         float zoom = 1.0f, storedZoom = 1.0f;
     };
+
+    /** Called after the grip changed the component's size, so that the window can follow. */
+    std::function<void()> onSizeRequest;
 
     /** Reads the layout, builds the panels, sizes itself, shows the current program and probes the instrument. */
     explicit MainComp (TonvexAudioProcessor&);
@@ -159,8 +159,6 @@ public:
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void stsbutChanged (StsBut*) override;
     void midiCntrStateChanged (MidiCntrState*) override;
     void stateQueued() override;
     void stateEvent (int code) override;
@@ -174,6 +172,8 @@ private:
     void sizeForDisplay();
     void applyStoredZoom();
     void placeKeyboard (int y);
+    void connectControls();
+    void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
     void selectPageFromEvent (juce::uint32 code);
     void showTransferProgress (juce::uint32 code);

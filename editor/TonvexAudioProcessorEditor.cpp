@@ -8,16 +8,11 @@ TonvexAudioProcessorEditor::TonvexAudioProcessorEditor (TonvexAudioProcessor& p)
 
     addAndMakeVisible (mainComp);
     addAndMakeVisible (corner);
-    mainComp.addChangeListener (this);
+    mainComp.onSizeRequest = [this] { setSize (mainComp.getWidth(), mainComp.getHeight()); };
 
     setResizable (true, false);
     setConstrainer (&constrainer);
     setSize (mainComp.getWidth(), mainComp.getHeight());
-}
-
-TonvexAudioProcessorEditor::~TonvexAudioProcessorEditor()
-{
-    mainComp.removeChangeListener (this);
 }
 
 void TonvexAudioProcessorEditor::paint (juce::Graphics& g)
@@ -29,9 +24,4 @@ void TonvexAudioProcessorEditor::resized()
 {
     mainComp.setBounds (mainComp.getX(), mainComp.getY(), getWidth(), getHeight());
     corner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
-}
-
-void TonvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    setSize (mainComp.getWidth(), mainComp.getHeight());
 }

@@ -11,8 +11,7 @@ class TonvexAudioProcessor;
     It takes the main component's size whenever the main component asks
     (the zoom grip changes its height).
 */
-class TonvexAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   public juce::ChangeListener
+class TonvexAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     static constexpr int minimumWidth = 454, maximumWidth = 4000, minimumHeight = 298, maximumHeight = 1082;
@@ -20,7 +19,6 @@ public:
 
     /** Opens at the main component's size. */
     explicit TonvexAudioProcessorEditor (TonvexAudioProcessor&);
-    ~TonvexAudioProcessorEditor() override;
 
     /** The main component. */
     MainComp& getMainComp() noexcept { return mainComp; }
@@ -32,9 +30,6 @@ public:
 
     /** The main component takes the whole size; the corner sits in the bottom-right corner. */
     void resized() override;
-
-    /** The main component changed its size: the window follows. */
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
     MainComp mainComp;

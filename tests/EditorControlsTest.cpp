@@ -23,84 +23,53 @@ using namespace EditorTest;
 
 namespace
 {
-    /** Records the order in which buttons report, by listener name and id. */
-    struct ReportLog : public stsbutChangeListener, public StsBut::IdListener
+    /** A callback that appends what it was called with to a log. */
+    template <typename... Args>
+    std::function<void (Args...)> logInto (std::vector<std::string>& log, std::string name)
     {
-        ReportLog (std::vector<std::string>& l, std::string n) : log (l), name (std::move (n)) {}
+        return [&log, name] (Args... args)
+        {
+            std::string entry = name;
+            ((entry += " " + std::to_string (args)), ...);
+            log.push_back (entry);
+        };
+    }
 
-        void stsbutChanged (StsBut* b) override { log.push_back (name + ":" + std::to_string (b->getId())); }
-        void stsbutIdClicked (int id) override   { log.push_back (name + "#" + std::to_string (id)); }
-
-        std::vector<std::string>& log;
-        std::string name;
-    };
-
-    struct WinToolLog : public winToolListener
-    {
-        void winToolClicked (int code) override { codes.push_back (code); }
-        std::vector<int> codes;
-    };
-
-    struct StButLog : public StBut::Listener
-    {
-        void stButEvent (int code, int id) override { events.push_back ({ code, id }); }
-        std::vector<std::pair<int, int>> events;
-    };
+    using Log = std::vector<std::string>;
 }
 
 //==============================================================================
 TEST (EditorStsBut, CheckKindShowsThePressOnlyOnItsLedButReportsEveryRelease)
 {
-    std::vector<std::string> log;
-    ReportLog owner (log, "owner");
+    Log log;
 
     struct Case { int pressX; bool pressedLook; };
     for (const auto& c : { Case { 10, true }, Case { 25, true }, Case { 26, false }, Case { 90, false } })
     {
         StsBut button ("Arp Latch", 7, StsBut::checkKind);
         button.setButtonBounds (0, 0, 120, 20, true);
-        button.addListener (&owner);
+        button.onClick = logInto<int> (log, "click");
         log.clear();
 
         press (button, c.pressX, 8);
         EXPECT_EQ (button.isPressed(), c.pressedLook) << "x " << c.pressX;
+        EXPECT_TRUE (log.empty()) << "a press alone does not report";
         release (button, c.pressX, 8, { c.pressX, 8 });
         EXPECT_FALSE (button.isPressed());
-        EXPECT_EQ (log, std::vector<std::string> { "owner:7" }) << "x " << c.pressX;
+        EXPECT_EQ (log, Log { "click 7" }) << "x " << c.pressX;
+        EXPECT_FALSE (button.getState()) << "the owner decides the state, not the button";
     }
-}
-
-TEST (EditorStsBut, ReportsToButtonListenersLastFirstThenToIdListeners)
-{
-    std::vector<std::string> log;
-    ReportLog first (log, "first"), second (log, "second"), ids (log, "ids");
-
-    StsBut button ("Key", 42, StsBut::paintedKind);
-    button.setButtonBounds (0, 0, 60, 20, true);
-    button.addListener (&first);
-    button.addListener (&second);
-    button.addListener (&first);          // a second registration changes nothing
-    button.addIdListener (&ids);
-
-    press (button, 30, 10);
-    EXPECT_TRUE (button.isPressed());
-    EXPECT_TRUE (log.empty());
-    release (button, 30, 10, { 30, 10 });
-
-    EXPECT_EQ (log, (std::vector<std::string> { "second:42", "first:42", "ids#42" }));
-    EXPECT_FALSE (button.getState()) << "the owner decides the state, not the button";
 }
 
 TEST (EditorStsBut, TextButtonKindsReportTheirChildsClickAndIgnoreTheirOwnPresses)
 {
-    std::vector<std::string> log;
-    ReportLog owner (log, "owner");
+    Log log;
 
     for (int kind : { StsBut::functionKind, StsBut::tabKind, StsBut::dialogKind })
     {
         StsBut button ("FILE", 75, kind);
         button.setButtonBounds (0, 0, 46, 16, true);
-        button.addListener (&owner);
+        button.onClick = logInto<int> (log, "click");
         log.clear();
 
         ASSERT_NE (button.getChildButton(), nullptr);
@@ -111,38 +80,43 @@ TEST (EditorStsBut, TextButtonKindsReportTheirChildsClickAndIgnoreTheirOwnPresse
 
         button.getChildButton()->triggerClick();
         EXPECT_TRUE (pumpUntil ([&] { return ! log.empty(); })) << "kind " << kind;
-        EXPECT_EQ (log, std::vector<std::string> { "owner:75" });
+        EXPECT_EQ (log, Log { "click 75" });
     }
 }
 
-TEST (EditorStsBut, ButtonDeletedByItsListenerStopsReporting)
+TEST (EditorStsBut, AnOwnerMayDeleteTheButtonFromItsCallback)
 {
-    // A dialog's listener may close the dialog, deleting the button mid-report.
-    struct Closer : public stsbutChangeListener
+    // A dialog's owner closes the dialog from the click, deleting the button mid-report;
+    // the sanitizer build catches any touch of the button afterwards.
+    for (int kind : { StsBut::paintedKind, StsBut::dialogKind })
     {
-        void stsbutChanged (StsBut*) override { held.reset(); ++calls; }
-        std::unique_ptr<StsBut> held;
+        auto held = std::make_unique<StsBut> ("OK", 1111, kind);
+        held->setButtonBounds (0, 0, 50, 18, true);
         int calls = 0;
-    };
+        held->onClick = [&] (int id) { EXPECT_EQ (id, 1111); held.reset(); ++calls; };
 
-    Closer closer, other;
-    closer.held = std::make_unique<StsBut> ("OK", 1111, StsBut::paintedKind);
-    auto& button = *closer.held;
-    button.setButtonBounds (0, 0, 50, 18, true);
-    button.addListener (&other);
-    button.addListener (&closer);
+        if (kind == StsBut::dialogKind)
+        {
+            held->getChildButton()->triggerClick();
+            EXPECT_TRUE (pumpUntil ([&] { return calls > 0; }));
+        }
+        else
+        {
+            click (*held, 10, 9);
+        }
 
-    click (button, 10, 9);
-    EXPECT_EQ (closer.calls, 1);
-    EXPECT_EQ (other.calls, 0);
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (held, nullptr);
+    }
 }
 
 //==============================================================================
-TEST (EditorLabels, StsLabelBroadcastsOnlyForPressesInside)
+TEST (EditorLabels, StsLabelReportsOnlyPressesInside)
 {
     StsLabel label;
     label.setBounds (0, 0, 56, 15);
-    ChangeCounter changes (label);
+    int clicks = 0;
+    label.onClick = [&] { ++clicks; };
 
     struct Case { int x, y; bool counts; };
     const Case cases[] = { { 1, 1, true }, { 55, 14, true }, { 0, 5, false }, { 20, 0, false }, { 20, 15, false } };
@@ -152,46 +126,48 @@ TEST (EditorLabels, StsLabelBroadcastsOnlyForPressesInside)
     {
         press (label, c.x, c.y);
         expected += c.counts ? 1 : 0;
-        EXPECT_EQ (changes.deliver(), expected) << c.x << "," << c.y;
+        EXPECT_EQ (clicks, expected) << c.x << "," << c.y;
     }
 }
 
 //==============================================================================
 TEST (EditorSwitches, CheckButTogglesOnPressAndSwitchLedOnlyOnItsLed)
 {
+    Log log;
     Check_But check;
     check.setLabel ("Clock ON/OFF", 10, 200, 14.0f);
     EXPECT_EQ (check.getBounds(), juce::Rectangle<int> (20, 10, 200, 15));
-    ChangeCounter checkChanges (check);
+    check.onStateChange = logInto<bool> (log, "check");
 
     press (check, 5, 5);
     EXPECT_TRUE (check.getState());
     EXPECT_TRUE (check.isPressed());
-    EXPECT_EQ (checkChanges.deliver(), 1);
     release (check, 5, 5, { 5, 5 });
     EXPECT_FALSE (check.isPressed());
     press (check, 150, 5);
     EXPECT_FALSE (check.getState());
-    EXPECT_EQ (checkChanges.deliver(), 2);
+    check.setState (true);                       // set by the owner: not reported
 
     SwitchLED led ("Use Loaded Data", 12.0f);
     EXPECT_EQ (led.getBounds(), juce::Rectangle<int> (54, 21, 100, 15));
-    ChangeCounter ledChanges (led);
+    led.onStateChange = logInto<bool> (log, "led");
 
     press (led, 19, 7);
     EXPECT_TRUE (led.getState());
     press (led, 20, 7);
     EXPECT_TRUE (led.getState());
-    EXPECT_EQ (ledChanges.deliver(), 1);
+    led.setState (false);
+
+    EXPECT_EQ (log, (Log { "check 1", "check 0", "led 1" }));
 }
 
-TEST (EditorStBut, PressAndReleaseInsideTellTheirCodes)
+TEST (EditorStBut, PressAndReleaseInsideReportWithTheId)
 {
     StBut button ("LOAD", 1319, 0, 12.0f);
     button.setBounds (0, 0, 80, 24);
-    StButLog log;
-    button.addListener (&log);
-    ChangeCounter changes (button);
+    Log log;
+    button.onPress = logInto<int> (log, "press");
+    button.onClick = logInto<int> (log, "click");
 
     press (button, 40, 12);
     EXPECT_TRUE (button.isPressed());
@@ -199,9 +175,7 @@ TEST (EditorStBut, PressAndReleaseInsideTellTheirCodes)
     press (button, 40, 12);
     release (button, 200, 12, { 40, 12 });       // dragged off before letting go
 
-    const std::vector<std::pair<int, int>> expected { { 1215, 1319 }, { 1216, 1319 }, { 1215, 1319 } };
-    EXPECT_EQ (log.events, expected);
-    EXPECT_EQ (changes.deliver(), 1);
+    EXPECT_EQ (log, (Log { "press 1319", "click 1319", "press 1319" }));
     EXPECT_FALSE (button.isPressed());
 }
 
@@ -209,8 +183,8 @@ TEST (EditorWinMovCan, ZonesGiveTheirCodesOnlyForPressAndReleaseInTheSameZone)
 {
     WinMovCan tools;
     EXPECT_EQ (tools.getBounds().getWidth(), 54);
-    WinToolLog log;
-    tools.addListener (&log);
+    std::vector<int> codes;
+    tools.onToolClicked = [&] (int code) { codes.push_back (code); };
 
     struct Case { int pressX, releaseX; std::vector<int> codes; };
     const Case cases[] = { { 5, 10, { 120 } }, { 19, 19, { 120 } }, { 20, 37, { 121 } },
@@ -218,10 +192,10 @@ TEST (EditorWinMovCan, ZonesGiveTheirCodesOnlyForPressAndReleaseInTheSameZone)
 
     for (const auto& c : cases)
     {
-        log.codes.clear();
+        codes.clear();
         press (tools, c.pressX, 15);
         release (tools, c.releaseX, 15, { c.pressX, 15 });
-        EXPECT_EQ (log.codes, c.codes) << c.pressX << " -> " << c.releaseX;
+        EXPECT_EQ (codes, c.codes) << c.pressX << " -> " << c.releaseX;
     }
 
     tools.mouseMove (mouseAt (tools, { 25, 15 }));
@@ -230,10 +204,10 @@ TEST (EditorWinMovCan, ZonesGiveTheirCodesOnlyForPressAndReleaseInTheSameZone)
     EXPECT_EQ (tools.getHighlighted(), 0);
 
     WinMovCan hideOnly (false);
-    hideOnly.addListener (&log);
-    log.codes.clear();
+    hideOnly.onToolClicked = [&] (int code) { codes.push_back (code); };
+    codes.clear();
     click (hideOnly, 8, 15);
-    EXPECT_EQ (log.codes, std::vector<int> { 122 });
+    EXPECT_EQ (codes, std::vector<int> { 122 });
 }
 
 //==============================================================================
@@ -249,65 +223,66 @@ TEST (EditorLcd, LocationTextsAndZones)
     }
 
     LCD_Comp lcd;
-    ChangeCounter changes (lcd);
+    std::vector<int> zones;
+    lcd.onZoneClicked = [&] (int zone) { zones.push_back (zone); };
 
     struct Press { int x, y, zone; };
     const Press presses[] = { { 20, 30, LCD_Comp::nameZone }, { 150, 10, LCD_Comp::categoryZone },
                               { 80, 10, LCD_Comp::categoryZone }, { 40, 10, LCD_Comp::locationZone },
                               { 200, 30, LCD_Comp::noZone }, { 5, 10, LCD_Comp::noZone }, { 40, 22, LCD_Comp::noZone } };
 
-    int expectedChanges = 0, lastZone = LCD_Comp::noZone;
+    std::vector<int> expected;
+    int lastZone = LCD_Comp::noZone;
     for (const auto& p : presses)
     {
         press (lcd, p.x, p.y);
 
         if (p.zone != LCD_Comp::noZone)
         {
-            ++expectedChanges;
+            expected.push_back (p.zone);
             lastZone = p.zone;
         }
 
         EXPECT_EQ (lcd.getZone(), lastZone) << p.x << "," << p.y;
-        EXPECT_EQ (changes.deliver(), expectedChanges) << p.x << "," << p.y;
+        EXPECT_EQ (zones, expected) << p.x << "," << p.y;
     }
 }
 
 //==============================================================================
-TEST (EditorCorButton, OnlyTheHandleDragsAndTheRequestFollowsTheOwner)
+TEST (EditorCorButton, OnlyTheHandleDragsAndEveryStepOfTheDragArrives)
 {
     CorButton grip;
     grip.setOwnerSize (1200, 710);
-    ChangeCounter changes (grip);
+    Log log;
+    grip.onDragStart = [&] { log.push_back ("start"); };
+    grip.onDragMove = logInto<int, int> (log, "move");
+    grip.onDragEnd = logInto<int, int> (log, "end");
 
     press (grip, 38, 7);
     EXPECT_FALSE (grip.isDragging());
-    EXPECT_EQ (changes.deliver(), 0);
+    EXPECT_TRUE (log.empty());
 
+    // Nothing is pumped in between: every step must arrive on its own, in order.
     press (grip, 45, 7);
     EXPECT_EQ (grip.getMode(), CorButton::dragStarted);
-    EXPECT_EQ (changes.deliver(), 1);
-
     drag (grip, 40, 57, { 45, 7 });
     EXPECT_EQ (grip.getMode(), CorButton::dragMoved);
-    EXPECT_EQ (grip.getRequestedHeight(), 760);
-    EXPECT_EQ (grip.getRequestedWidth(), 1205);
-    EXPECT_EQ (changes.deliver(), 2);
-
     drag (grip, 30, 57, { 45, 7 });              // only sideways: no new request
-    EXPECT_EQ (changes.deliver(), 2);
-
+    drag (grip, 50, 27, { 45, 7 });
     release (grip, 45, -93, { 45, 7 });
     EXPECT_EQ (grip.getMode(), CorButton::dragEnded);
     EXPECT_EQ (grip.getRequestedHeight(), 610);
-    EXPECT_EQ (changes.deliver(), 3);
     EXPECT_FALSE (grip.isDragging());
+
+    EXPECT_EQ (log, (Log { "start", "move 760 1205", "move 730 1195", "end 610 1200" }));
 }
 
 TEST (EditorHorScroll, ArrowsStepTrackPagesAndEveryPositionStaysInRange)
 {
     HorScrollClass scroller;
     scroller.setSize (1148, 14);
-    ChangeCounter changes (scroller);
+    std::vector<int> reported;
+    scroller.onPositionChange = [&] (int position) { reported.push_back (position); };
 
     // thumb x = ((1148 - 88) / 11) * position + 14 = 96 p + 14
     struct Case { int start, pressX, expected; };
@@ -338,9 +313,11 @@ TEST (EditorHorScroll, ArrowsStepTrackPagesAndEveryPositionStaysInRange)
     drag (scroller, 7, 8, { 5, 7 });
     EXPECT_EQ (scroller.getPosition(), 5);
 
-    const int before = changes.deliver();
+    reported.clear();
     scroller.setPosition (5);
-    EXPECT_EQ (changes.deliver(), before) << "an unchanged position does not broadcast";
+    scroller.setPosition (5);
+    scroller.moveBy (1);
+    EXPECT_EQ (reported, (std::vector<int> { 6 })) << "an unchanged position is not reported";
 }
 
 TEST (EditorGroupImg, ShowsParksAndReportsClicks)
@@ -352,9 +329,10 @@ TEST (EditorGroupImg, ShowsParksAndReportsClicks)
     EXPECT_TRUE (shade.isShown() && shade.isVisible());
     EXPECT_EQ (shade.getBounds(), juce::Rectangle<int> (10, 20, 300, 200));
 
-    ChangeCounter changes (shade);
+    int clicks = 0;
+    shade.onClick = [&] { ++clicks; };
     press (shade, 5, 5);
-    EXPECT_EQ (changes.deliver(), 1);
+    EXPECT_EQ (clicks, 1);
 
     shade.hide();
     EXPECT_FALSE (shade.isShown() || shade.isVisible());
@@ -432,7 +410,8 @@ TEST_F (EditorWheel, ModulationWheelClampsSendsControllerOneAndShowsWithoutSendi
 TEST (EditorRateSlider, StaysWithinItsRangeWhateverTheMouseDoes)
 {
     RateSlider slider (50, 3.0f);
-    ChangeCounter changes (slider);
+    std::vector<int> reported;
+    slider.onValueChange = [&] (int v) { reported.push_back (v); };
 
     press (slider, 100, 9);
     for (const auto& [x, expected] : { std::pair { 48, 10 }, std::pair { 5000, 50 }, std::pair { -400, 0 }, std::pair { 20, 0 } })
@@ -441,7 +420,7 @@ TEST (EditorRateSlider, StaysWithinItsRangeWhateverTheMouseDoes)
         EXPECT_EQ (slider.getValue(), expected) << "x " << x;
     }
     release (slider, 20, 9, { 100, 9 });
-    EXPECT_GE (changes.deliver(), 1);
+    EXPECT_EQ (reported, (std::vector<int> { 10, 50, 0, 0 }));
 
     // Arrows: the press lights the arrow; each repeat steps once, never past the ends.
     auto& timer = static_cast<juce::Timer&> (slider);

@@ -9,29 +9,6 @@
 
 using namespace EditorTest;
 
-namespace
-{
-    struct AnswerLog : public textmsgListener
-    {
-        AnswerLog (std::vector<std::string>& l, std::string n) : log (l), name (std::move (n)) {}
-
-        void okPressed (int a, int b) override     { add ("ok", a, b); }
-        void noPressed (int a, int b) override     { add ("no", a, b); }
-        void cancelPressed (int a, int b) override { add ("cancel", a, b); }
-
-        void add (const char* what, int a, int b) { log.push_back (name + " " + what + " " + std::to_string (a) + "/" + std::to_string (b)); }
-
-        std::vector<std::string>& log;
-        std::string name;
-    };
-
-    struct ButtonLog : public stsbutChangeListener
-    {
-        void stsbutChanged (StsBut* b) override { ids.push_back (b->getId()); }
-        std::vector<int> ids;
-    };
-}
-
 TEST (EditorTextInputCont, ButtonsAndCategoryBoxFollowWhatWasAsked)
 {
     struct Case { const char* no; int category; int y; int okX, noX, cancelX; bool noShown; };
@@ -67,24 +44,40 @@ TEST (EditorTextInputCont, ButtonsAndCategoryBoxFollowWhatWasAsked)
     EXPECT_EQ (box.getText(), juce::String ("Old Name"));
 }
 
-TEST (EditorTextInputCont, EachAnswerReachesEveryListenerLastFirstWithTheContext)
+TEST (EditorTextInputCont, EachAnswerReachesItsCallbackWithTheContext)
 {
     std::vector<std::string> log;
-    AnswerLog library (log, "library"), presets (log, "presets");
+    auto logAs = [&log] (const char* what)
+    {
+        return [&log, what] (int a, int b) { log.push_back (std::string (what) + " " + std::to_string (a) + "/" + std::to_string (b)); };
+    };
 
     TextInputCont box;
-    box.addListener (&library);
-    box.addListener (&presets);
-    box.addListener (&library);
+    box.onOk = logAs ("ok");
+    box.onNo = logAs ("no");
+    box.onCancel = logAs ("cancel");
     box.open ("Delete?", "", "Cancel", "OK", "NO", -1, 7, 42);
 
     for (auto* button : { &box.getOkButton(), &box.getNoButton(), &box.getCancelButton() })
         click (*button, 50, 17);
 
-    const std::vector<std::string> expected {
-        "presets ok 7/42", "library ok 7/42", "presets no 7/42", "library no 7/42", "presets cancel 7/42", "library cancel 7/42"
-    };
-    EXPECT_EQ (log, expected);
+    box.open ("Rename", "", "Cancel", "OK", "", -1, 3, 9);
+    click (box.getCancelButton(), 50, 17);
+    click (box.getOkButton(), 50, 60);           // released outside: no answer
+
+    EXPECT_EQ (log, (std::vector<std::string> { "ok 7/42", "no 7/42", "cancel 7/42", "cancel 3/9" }));
+}
+
+TEST (EditorTextInputCont, TheOwnerMayDeleteTheBoxFromItsAnswer)
+{
+    auto box = std::make_unique<TextInputCont>();
+    int answers = 0;
+    box->onOk = [&] (int, int) { box.reset(); ++answers; };
+    box->open ("Delete?", "", "Cancel", "OK", "", -1, 0, 0);
+
+    click (box->getOkButton(), 50, 17);
+    EXPECT_EQ (answers, 1);
+    EXPECT_EQ (box, nullptr);
 }
 
 TEST (EditorRenameCnt, SitsWhereAskedAndReportsBothButtons)
@@ -95,15 +88,15 @@ TEST (EditorRenameCnt, SitsWhereAskedAndReportsBothButtons)
     EXPECT_EQ (rename.getCancelButton().getBounds(), juce::Rectangle<int> (0, 26, 50, 18));
     EXPECT_EQ (rename.getOkButton().getBounds(), juce::Rectangle<int> (130, 26, 50, 18));
 
-    ButtonLog owner;
-    rename.getOkButton().addListener (&owner);
-    rename.getCancelButton().addListener (&owner);
+    std::vector<int> ids;
+    rename.getOkButton().onClick = [&] (int id) { ids.push_back (id); };
+    rename.getCancelButton().onClick = [&] (int id) { ids.push_back (id); };
 
     rename.getEditor().setText ("Dusty Keys 2", false);
     rename.getOkButton().getChildButton()->triggerClick();
     rename.getCancelButton().getChildButton()->triggerClick();
-    EXPECT_TRUE (pumpUntil ([&] { return owner.ids.size() == 2; }));
-    EXPECT_EQ (owner.ids, (std::vector<int> { RenameCnt::okId, RenameCnt::cancelId }));
+    EXPECT_TRUE (pumpUntil ([&] { return ids.size() == 2; }));
+    EXPECT_EQ (ids, (std::vector<int> { RenameCnt::okId, RenameCnt::cancelId }));
     EXPECT_EQ (rename.getText(), juce::String ("Dusty Keys 2"));
 }
 

@@ -461,7 +461,6 @@ TEST_F (EditorWithInstrument, GripZoomIsBoundedByTheDisplayAndTheWindowFollows)
     for (const auto& c : { Case { 5000, 838, 120 }, Case { 100, 200, 20 }, Case { 454, 454, 60 } })
     {
         main.setZoomHeight (CorButton::dragMoved, c.requested);
-        main.dispatchPendingMessages();
 
         EXPECT_EQ (main.getEditorPanel().getHeight(), c.strip) << c.requested;
         EXPECT_EQ (main.getEditorPanel().getGrip().getPercent(), c.percent);
@@ -469,6 +468,32 @@ TEST_F (EditorWithInstrument, GripZoomIsBoundedByTheDisplayAndTheWindowFollows)
         EXPECT_EQ (editor.getHeight(), main.getHeight());
         EXPECT_EQ (main.getKeyboardArea().getY(), c.strip);
     }
+}
+
+TEST_F (EditorWithInstrument, GripDraggedWithTheMouseResizesTheWindowAtEveryMove)
+{
+    ScopedDisplay fullHd ({ 0, 0, 1920, 1080 });
+    TonvexAudioProcessorEditor editor (processor);
+    auto& main = editor.getMainComp();
+    auto& grip = main.getEditorPanel().getGrip();
+    ASSERT_EQ (main.getEditorPanel().getHeight(), 710);
+    main.getEditorPanel().getScroller().setPosition (4);
+
+    press (grip, 45, 7);
+    EXPECT_EQ (main.getEditorPanel().getScroller().getPosition(), 0) << "a drag starts from the first page";
+
+    // The grip rides on the strip's bottom edge, so mouse positions are relative to where it is now.
+    struct Step { int y, strip; };
+    for (const auto& s : { Step { 57, 760 }, Step { 27, 780 }, Step { -33, 740 } })
+    {
+        drag (grip, 45, s.y, { 45, 7 });
+        EXPECT_EQ (main.getEditorPanel().getHeight(), s.strip) << "no message was pumped";
+        EXPECT_EQ (editor.getHeight(), s.strip + MainComp::keyboardHeight);
+    }
+
+    release (grip, 45, 7, { 45, 7 });
+    EXPECT_FALSE (grip.isDragging());
+    EXPECT_EQ (grip.getPercent(), 104);
 }
 
 TEST_F (EditorWithInstrument, TheCornerKeepsTheWindowWithinItsLimits)

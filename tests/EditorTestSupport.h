@@ -113,25 +113,3 @@ namespace EditorTest
         return snapshot (c).getPixelAt (x, y);
     }
 }
-
-namespace EditorTest
-{
-    /** Counts the change messages of a broadcaster, delivered at once by deliver(). */
-    struct ChangeCounter : public juce::ChangeListener
-    {
-        explicit ChangeCounter (juce::ChangeBroadcaster& b) : broadcaster (b) { broadcaster.addChangeListener (this); }
-        ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
-
-        /** Delivers a pending change message and returns how many arrived so far. */
-        int deliver()
-        {
-            broadcaster.dispatchPendingMessages();
-            return count;
-        }
-
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-
-        juce::ChangeBroadcaster& broadcaster;
-        int count = 0;
-    };
-}

@@ -50,7 +50,9 @@ void Check_But::mouseDown (const juce::MouseEvent&)
     state = ! state;
     pressed = true;
     repaint();
-    sendChangeMessage();
+
+    if (onStateChange != nullptr)
+        onStateChange (state);
 }
 
 void Check_But::mouseUp (const juce::MouseEvent&)

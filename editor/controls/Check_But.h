@@ -4,13 +4,15 @@
 
 //==============================================================================
 /**
-    A small slide switch that toggles itself on every press and broadcasts a
-    change. It can draw its own label to its right, or leave that to its owner.
+    A small slide switch that toggles itself on every press and reports the new
+    state. It can draw its own label to its right, or leave that to its owner.
 */
-class Check_But : public juce::Component,
-                  public juce::ChangeBroadcaster
+class Check_But : public juce::Component
 {
 public:
+    /** Called on every press with the new state. */
+    std::function<void (bool state)> onStateChange;
+
     /** An unlit switch that draws its own label. */
     Check_But();
 
@@ -20,7 +22,7 @@ public:
     /** Whether the switch draws its label itself. */
     void setDrawsOwnLabel (bool);
 
-    /** Sets the state and repaints (without broadcasting). */
+    /** Sets the state and repaints (without reporting). */
     void setState (bool);
     /** The on state. */
     bool getState() const noexcept { return state; }

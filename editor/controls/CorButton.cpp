@@ -46,7 +46,9 @@ void CorButton::mouseDown (const juce::MouseEvent& e)
     mode = dragStarted;
     pressPosition = e.getPosition();
     lastDy = 0;
-    sendChangeMessage();
+
+    if (onDragStart != nullptr)
+        onDragStart();
 }
 
 void CorButton::request (const juce::MouseEvent& e)
@@ -69,7 +71,9 @@ void CorButton::mouseDrag (const juce::MouseEvent& e)
 
     lastDy = dy;
     request (e);
-    sendChangeMessage();
+
+    if (onDragMove != nullptr)
+        onDragMove (requestedHeight, requestedWidth);
 }
 
 void CorButton::mouseUp (const juce::MouseEvent& e)
@@ -80,5 +84,7 @@ void CorButton::mouseUp (const juce::MouseEvent& e)
     dragging = false;
     request (e);
     mode = dragEnded;
-    sendChangeMessage();
+
+    if (onDragEnd != nullptr)
+        onDragEnd (requestedHeight, requestedWidth);
 }

@@ -7,15 +7,22 @@
     The zoom grip at the bottom right of the parameter strip. It shows the zoom
     in percent; dragging its handle (x >= 39) asks the owner for a new height.
 
-    Modes it broadcasts: 320 a drag started, 321 the drag moved (with a
-    requested height and width), 322 the drag ended.
+    Each step of a drag is reported on its own: its start (mode 320), every
+    vertical move with the requested height and width (321), and its end with
+    the final request (322).
 */
-class CorButton : public juce::Component,
-                  public juce::ChangeBroadcaster
+class CorButton : public juce::Component
 {
 public:
     enum Mode { dragStarted = 320, dragMoved = 321, dragEnded = 322 };
     static constexpr int handleX = 39;
+
+    /** A drag of the handle started. */
+    std::function<void()> onDragStart;
+    /** The drag moved vertically: the height and width it asks for. */
+    std::function<void (int requestedHeight, int requestedWidth)> onDragMove;
+    /** The drag ended: the height and width it asks for last. */
+    std::function<void (int requestedHeight, int requestedWidth)> onDragEnd;
 
     /** A 52x14 grip showing 100%. */
     CorButton();
@@ -28,7 +35,7 @@ public:
     /** The zoom shown, in percent. */
     int getPercent() const noexcept { return percent; }
 
-    /** The mode of the last broadcast (320, 321 or 322). */
+    /** The mode of the last report (320, 321 or 322). */
     int getMode() const noexcept { return mode; }
     /** The height the drag asks for. */
     int getRequestedHeight() const noexcept { return requestedHeight; }

@@ -48,5 +48,6 @@ void GroupImg::paint (juce::Graphics& g)
 
 void GroupImg::mouseDown (const juce::MouseEvent&)
 {
-    sendChangeMessage();
+    if (onClick != nullptr)
+        onClick();
 }

@@ -6,13 +6,15 @@
 /**
     A shade laid over part of the strip (around a group in its focus view, or
     briefly over it). It fills itself with its colour while shown and
-    broadcasts a change when clicked; when hidden it is parked off screen.
+    reports a press; when hidden it is parked off screen.
 */
 class GroupImg : public juce::Component,
-                 public juce::ChangeBroadcaster,
                  private juce::Timer
 {
 public:
+    /** Called when the shade is pressed. */
+    std::function<void()> onClick;
+
     /** A hidden shade of the colour, parked off screen. */
     explicit GroupImg (juce::Colour fill);
 

@@ -21,7 +21,9 @@ void HorScrollClass::setPosition (int p)
 
     position = p;
     repaint();
-    sendChangeMessage();
+
+    if (onPositionChange != nullptr)
+        onPositionChange (position);
 }
 
 void HorScrollClass::moveBy (int delta)

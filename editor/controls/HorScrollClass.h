@@ -6,18 +6,20 @@
 /**
     The page scroller under the parameter strip: twelve positions (0..11), one
     per page tab. Arrows step by one, the track by two, the thumb drags; every
-    change broadcasts.
+    change is reported.
 */
-class HorScrollClass : public juce::Component,
-                       public juce::ChangeBroadcaster
+class HorScrollClass : public juce::Component
 {
 public:
     static constexpr int maximumPosition = 11, pageStep = 2, thumbLength = 60, arrowWidth = 14;
 
+    /** Called with the new position whenever it changes. */
+    std::function<void (int position)> onPositionChange;
+
     /** A scroller at position 0. */
     HorScrollClass();
 
-    /** Moves to a position (clamped to 0..11); a change repaints and broadcasts. */
+    /** Moves to a position (clamped to 0..11); a change repaints and is reported. */
     void setPosition (int position);
 
     /** Moves by a number of positions. */

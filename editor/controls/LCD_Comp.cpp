@@ -95,5 +95,7 @@ void LCD_Comp::mouseDown (const juce::MouseEvent& e)
         return;
 
     zone = hit;
-    sendChangeMessage();
+
+    if (onZoneClicked != nullptr)
+        onZoneClicked (zone);
 }

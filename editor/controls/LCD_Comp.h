@@ -6,14 +6,15 @@
 /**
     The program display: location, name, category, layer mode and the
     arpeggiator mark of a program. A click on the location (zone 1), the name
-    (zone 2) or the category (zone 3) broadcasts a change; the owner reads the
-    zone.
+    (zone 2) or the category (zone 3) is reported with its zone.
 */
-class LCD_Comp : public juce::Component,
-                 public juce::ChangeBroadcaster
+class LCD_Comp : public juce::Component
 {
 public:
     enum Zone { noZone = 0, locationZone = 1, nameZone = 2, categoryZone = 3 };
+
+    /** Called when a press hits a zone, with that zone. */
+    std::function<void (int zone)> onZoneClicked;
 
     /** An empty 217x46 display. */
     LCD_Comp();

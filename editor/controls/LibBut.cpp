@@ -6,30 +6,19 @@ LibBut::LibBut (const juce::String& t, int i, float height)
 {
 }
 
-void LibBut::addListener (LibButListener* l)    { listeners.addIfNotAlreadyThere (l); }
-void LibBut::removeListener (LibButListener* l) { listeners.removeFirstMatchingValue (l); }
-
 void LibBut::setText (const juce::String& t)
 {
     text = t;
     repaint();
 }
 
-void LibBut::tell (Call call)
+namespace
 {
-    const auto toCall = listeners;
-    juce::Component::SafePointer<LibBut> alive (this);
-
-    for (int i = toCall.size(); --i >= 0 && alive != nullptr;)
+    // A copy is called, so that an owner may delete the button from its callback.
+    void call (const std::function<void (int)>& callback, int id)
     {
-        auto* l = toCall.getUnchecked (i);
-
-        switch (call)
-        {
-            case Call::clicked: l->libButClicked (this, id); break;
-            case Call::entered: l->libButEntered (this, id); break;
-            case Call::left:    l->libButLeft (this, id); break;
-        }
+        if (auto copy = callback)
+            copy (id);
     }
 }
 
@@ -46,21 +35,21 @@ void LibBut::mouseUp (const juce::MouseEvent& e)
     repaint();
 
     if (wasPressed && getLocalBounds().contains (e.getPosition()))
-        tell (Call::clicked);
+        call (onClick, id);
 }
 
 void LibBut::mouseEnter (const juce::MouseEvent&)
 {
     hover = true;
     repaint();
-    tell (Call::entered);
+    call (onMouseEnter, id);
 }
 
 void LibBut::mouseExit (const juce::MouseEvent&)
 {
     hover = false;
     repaint();
-    tell (Call::left);
+    call (onMouseExit, id);
 }
 
 void LibBut::paint (juce::Graphics& g)

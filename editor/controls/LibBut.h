@@ -1,24 +1,24 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "LibButListener.h"
 
 //==============================================================================
 /**
     The library window's text button: an id, a help text the owner shows while
-    the mouse is over it, and listeners told about clicks, entering and leaving
-    (last registered first).
+    the mouse is over it, and callbacks for clicks, entering and leaving.
 */
 class LibBut : public juce::Component
 {
 public:
+    /** Called on a press released inside the button, with its id. */
+    std::function<void (int id)> onClick;
+    /** Called when the mouse enters the button (its help text may be shown), with its id. */
+    std::function<void (int id)> onMouseEnter;
+    /** Called when the mouse leaves the button, with its id. */
+    std::function<void (int id)> onMouseExit;
+
     /** A button with its text, id and font height. */
     LibBut (const juce::String& text, int id, float fontHeight = 12.0f);
-
-    /** Adds a listener (adding twice has no effect). */
-    void addListener (LibButListener*);
-    /** Removes a listener. */
-    void removeListener (LibButListener*);
 
     /** Changes the text and repaints. */
     void setText (const juce::String&);
@@ -38,14 +38,10 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
-    enum class Call { clicked, entered, left };
-    void tell (Call);
-
     juce::String text, helpText;
     int id;
     float fontHeight;
     bool hover = false, pressed = false;
-    juce::Array<LibButListener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };

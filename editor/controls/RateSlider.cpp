@@ -9,11 +9,13 @@ RateSlider::RateSlider (int max, float ppu)
     setSize (200, 18);
 }
 
-void RateSlider::setValue (int v)
+void RateSlider::setValue (int v, bool notify)
 {
     value = juce::jlimit (0, maximum, v);
     repaint();
-    sendChangeMessage();
+
+    if (notify && onValueChange != nullptr)
+        onValueChange (value);
 }
 
 void RateSlider::timerCallback()

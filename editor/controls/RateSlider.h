@@ -5,20 +5,22 @@
 //==============================================================================
 /**
     A millisecond slider: a bar that fills with the value, with step arrows at
-    both ends that repeat every 100 ms while held. Every set broadcasts a change.
+    both ends that repeat every 100 ms while held. Every set reports the value.
 */
 class RateSlider : public juce::Component,
-                   public juce::ChangeBroadcaster,
                    public juce::Timer
 {
 public:
     static constexpr int repeatMs = 100;
 
+    /** Called with the value after every set that reports. */
+    std::function<void (int value)> onValueChange;
+
     /** A slider over 0..maximum, drawn with pixelsPerUnit pixels of bar per unit. */
     RateSlider (int maximum, float pixelsPerUnit);
 
-    /** Sets the value (clamped to 0..maximum), repaints and broadcasts. */
-    void setValue (int v);
+    /** Sets the value (clamped to 0..maximum) and repaints; with notify, reports it. */
+    void setValue (int v, bool notify = true);
 
     /** The value. */
     int getValue() const noexcept { return value; }

@@ -6,29 +6,20 @@ StBut::StBut (const juce::String& t, int i, int l, float height)
 {
 }
 
-void StBut::addListener (Listener* l)    { listeners.addIfNotAlreadyThere (l); }
-void StBut::removeListener (Listener* l) { listeners.removeFirstMatchingValue (l); }
-
 void StBut::setText (const juce::String& t)
 {
     text = t;
     repaint();
 }
 
-void StBut::tell (int code)
-{
-    const auto toCall = listeners;
-
-    for (int i = toCall.size(); --i >= 0;)
-        toCall.getUnchecked (i)->stButEvent (code, id);
-}
-
 //==============================================================================
 void StBut::mouseDown (const juce::MouseEvent&)
 {
-    tell (pressCode);
     pressed = true;
     repaint();
+
+    if (onPress != nullptr)
+        onPress (id);
 }
 
 void StBut::mouseUp (const juce::MouseEvent& e)
@@ -39,11 +30,8 @@ void StBut::mouseUp (const juce::MouseEvent& e)
     pressed = false;
     repaint();
 
-    if (getLocalBounds().contains (e.getPosition()))
-    {
-        sendChangeMessage();
-        tell (releaseCode);
-    }
+    if (getLocalBounds().contains (e.getPosition()) && onClick != nullptr)
+        onClick (id);
 }
 
 void StBut::mouseEnter (const juce::MouseEvent&)

@@ -4,35 +4,21 @@
 
 //==============================================================================
 /**
-    The library window's button. It tells its listeners about the press (code
-    1215) and about a release inside the button (code 1216, after a change
-    broadcast), and lights up while the mouse is over it.
+    The library window's button. It reports the press and a release inside
+    the button (a click), and lights up while the mouse is over it.
 
     Look 0 is a dark key, look 1 the painted key of StsBut, look 2 an accented key.
 */
-class StBut : public juce::Component,
-              public juce::ChangeBroadcaster
+class StBut : public juce::Component
 {
 public:
-    static constexpr int pressCode = 1215, releaseCode = 1216;
-
-    class Listener
-    {
-    public:
-        /** Destructor. */
-        virtual ~Listener() = default;
-
-        /** A press (1215) or a release inside the button (1216) of the button with this id. */
-        virtual void stButEvent (int code, int id) = 0;
-    };
+    /** Called when the button is pressed, with its id. */
+    std::function<void (int id)> onPress;
+    /** Called when a press is released inside the button, with its id. */
+    std::function<void (int id)> onClick;
 
     /** A button with its text, id, look (0, 1 or 2) and font height. */
     StBut (const juce::String& text, int id, int look, float fontHeight);
-
-    /** Adds a listener (adding twice has no effect). */
-    void addListener (Listener*);
-    /** Removes a listener. */
-    void removeListener (Listener*);
 
     /** Changes the text and repaints. */
     void setText (const juce::String&);
@@ -54,7 +40,6 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
-    void tell (int code);
     void paintPaintedLook (juce::Graphics&);
     void paintKeyLook (juce::Graphics&, juce::Colour face, juce::Colour edge);
 
@@ -62,7 +47,6 @@ private:
     int id, look;
     float fontHeight;
     bool hover = false, pressed = false;
-    juce::Array<Listener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StBut)
 };

@@ -97,56 +97,12 @@ void StsBut::resized()
 }
 
 //==============================================================================
-void StsBut::addListener (stsbutChangeListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    listeners.addIfNotAlreadyThere (l);
-}
-
-void StsBut::removeListener (stsbutChangeListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (l);
-}
-
-void StsBut::addIdListener (IdListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    idListeners.addIfNotAlreadyThere (l);
-}
-
-void StsBut::removeIdListener (IdListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    idListeners.removeFirstMatchingValue (l);
-}
-
 void StsBut::report()
 {
-    juce::Array<stsbutChangeListener*> toCall;
-    juce::Array<IdListener*> idsToCall;
-
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toCall = listeners;
-        idsToCall = idListeners;
-    }
-
-    // A listener may delete the dialog that owns this button: nothing of the
-    // button is touched once the first listener has run.
-    const int myId = id;
-    juce::Component::SafePointer<StsBut> alive (this);
-
-    for (int i = toCall.size(); --i >= 0;)
-    {
-        toCall.getUnchecked (i)->stsbutChanged (this);
-
-        if (alive == nullptr)
-            return;
-    }
-
-    for (int i = idsToCall.size(); --i >= 0;)
-        idsToCall.getUnchecked (i)->stsbutIdClicked (myId);
+    // The owner may delete the dialog that holds this button: a copy of the
+    // callback runs, and nothing of the button is touched afterwards.
+    if (auto callback = onClick)
+        callback (id);
 }
 
 //==============================================================================

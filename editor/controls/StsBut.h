@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "editor/EditorLook.h"
-#include "stsbutChangeListener.h"
 
 //==============================================================================
 /**
@@ -11,7 +10,7 @@
     Kind 1 is a check item (an LED and a label), kind 5 (and any other kind
     below 100) a painted key, kinds 130 (function button), 135 (page tab) and
     140 (dialog button) a JUCE text button with the label drawn over it. The
-    button never toggles itself: it reports clicks to its listeners and the
+    button never toggles itself: it reports clicks through onClick and the
     owner decides what they mean (and may call setState).
 */
 class StsBut : public juce::Component,
@@ -23,16 +22,8 @@ public:
     /** The id a hover-tracking button carries, and the two hover values it reports. */
     static constexpr int hoverId = 777, hoverInside = 777, hoverOutside = 778;
 
-    /** A listener that only needs the id of the button that reported. */
-    class IdListener
-    {
-    public:
-        /** Destructor. */
-        virtual ~IdListener() = default;
-
-        /** The button with this id was clicked. */
-        virtual void stsbutIdClicked (int id) = 0;
-    };
+    /** Called on every click with the button's id; the owner may delete the button from it. */
+    std::function<void (int id)> onClick;
 
     /** Creates a button; setButtonBounds finishes the set-up. */
     StsBut (const juce::String& text, int id, int kind);
@@ -44,15 +35,6 @@ public:
 
     /** The bounds given to setButtonBounds. */
     juce::Rectangle<int> getHomeBounds() const noexcept { return home; }
-
-    /** Adds a listener (adding twice has no effect). */
-    void addListener (stsbutChangeListener*);
-    /** Removes a listener. */
-    void removeListener (stsbutChangeListener*);
-    /** Adds a listener that gets only the id (adding twice has no effect). */
-    void addIdListener (IdListener*);
-    /** Removes an id listener. */
-    void removeIdListener (IdListener*);
 
     /** Changes the label and repaints. */
     void setText (const juce::String&);
@@ -107,9 +89,6 @@ private:
     void paintKey (juce::Graphics&);
 
     juce::SharedResourcePointer<EditorLook> look;
-    juce::CriticalSection listenerLock;
-    juce::Array<stsbutChangeListener*> listeners;
-    juce::Array<IdListener*> idListeners;
 
     juce::Rectangle<int> home;
     bool state = false;

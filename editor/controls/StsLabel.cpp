@@ -51,6 +51,6 @@ void StsLabel::paint (juce::Graphics& g)
 
 void StsLabel::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.x >= 1 && e.x < getWidth() && e.y > 0 && e.y < getHeight())
-        sendChangeMessage();
+    if (e.x >= 1 && e.x < getWidth() && e.y > 0 && e.y < getHeight() && onClick != nullptr)
+        onClick();
 }

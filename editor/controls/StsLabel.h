@@ -4,14 +4,16 @@
 
 //==============================================================================
 /**
-    A label that may be filled and framed, and that broadcasts a change when it
-    is clicked (the channel label opens the channel menu that way).
+    A label that may be filled and framed, and that reports a press inside it
+    (the channel label opens the channel menu that way).
 */
-class StsLabel : public juce::Component,
-                 public juce::ChangeBroadcaster
+class StsLabel : public juce::Component
 {
 public:
     enum Style { plain = 0, filled = 1, framed = 2 };
+
+    /** Called when the label is pressed inside its frame. */
+    std::function<void()> onClick;
 
     /** An empty plain label in Arial 12. */
     StsLabel();

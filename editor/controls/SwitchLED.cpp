@@ -28,6 +28,8 @@ void SwitchLED::mouseDown (const juce::MouseEvent& e)
         return;
 
     state = ! state;
-    sendChangeMessage();
     repaint();
+
+    if (onStateChange != nullptr)
+        onStateChange (state);
 }

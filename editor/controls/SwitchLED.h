@@ -3,15 +3,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 //==============================================================================
-/** An LED switch with a label: a click on the LED column toggles it and broadcasts a change. */
-class SwitchLED : public juce::Component,
-                  public juce::ChangeBroadcaster
+/** An LED switch with a label: a click on the LED column toggles it and reports the new state. */
+class SwitchLED : public juce::Component
 {
 public:
+    /** Called on every toggle with the new state. */
+    std::function<void (bool state)> onStateChange;
+
     /** An unlit switch with its label, at (54, 21, 100, 15). */
     SwitchLED (const juce::String& label, float fontHeight);
 
-    /** Sets the state and repaints (without broadcasting). */
+    /** Sets the state and repaints (without reporting). */
     void setState (bool);
     /** The on state. */
     bool getState() const noexcept { return state; }

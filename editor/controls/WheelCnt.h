@@ -11,8 +11,7 @@ class TonvexAudioProcessor;
     controller-1 parameter, which sends the message to the instrument on the
     controller's channel; incoming values are only shown.
 */
-class WheelCnt : public juce::Component,
-                 public juce::ChangeBroadcaster
+class WheelCnt : public juce::Component
 {
 public:
     static constexpr int springValue = 63;

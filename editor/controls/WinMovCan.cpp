@@ -24,9 +24,6 @@ WinMovCan::WinMovCan (bool threeButtons, bool e)
     }
 }
 
-void WinMovCan::addListener (winToolListener* l)    { listeners.addIfNotAlreadyThere (l); }
-void WinMovCan::removeListener (winToolListener* l) { listeners.removeFirstMatchingValue (l); }
-
 int WinMovCan::codeAt (int x) const noexcept
 {
     for (const auto& z : zones)
@@ -78,8 +75,8 @@ void WinMovCan::mouseUp (const juce::MouseEvent& e)
         return;
 
     pressedCode = 0;
-    const auto toCall = listeners;
 
-    for (int i = toCall.size(); --i >= 0;)
-        toCall.getUnchecked (i)->winToolClicked (code);
+    // The hide tool may delete the window holding this strip: a copy is called.
+    if (auto callback = onToolClicked)
+        callback (code);
 }

@@ -1,26 +1,23 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "winToolListener.h"
 
 //==============================================================================
 /**
     The window tool buttons of the library window: minimise (120), full screen
     (121) and hide (122), or hide alone. The zone under the mouse lights up; a
-    press and a release on the same zone tell the listeners its code.
+    press and a release on the same zone report its code.
 */
 class WinMovCan : public juce::Component
 {
 public:
     static constexpr int minimiseCode = 120, fullScreenCode = 121, hideCode = 122;
 
+    /** Called with the code of a zone pressed and released. */
+    std::function<void (int code)> onToolClicked;
+
     /** Three tools (54x30), or with threeButtons false the hide tool alone (17x30). */
     explicit WinMovCan (bool threeButtons = true, bool enabled = true);
-
-    /** Adds a listener (adding twice has no effect). */
-    void addListener (winToolListener*);
-    /** Removes a listener. */
-    void removeListener (winToolListener*);
 
     /** The code of the zone at x, 0 when there is none. */
     int codeAt (int x) const noexcept;
@@ -40,7 +37,6 @@ private:
     void highlight (int code);
 
     juce::Array<Zone> zones;
-    juce::Array<winToolListener*> listeners;
     juce::Image image;
     bool enabled;
     int highlighted = 0, pressedCode = 0;

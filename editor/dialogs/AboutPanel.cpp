@@ -40,5 +40,6 @@ void AboutPanel::paint (juce::Graphics& g)
 
 void AboutPanel::mouseDown (const juce::MouseEvent&)
 {
-    sendChangeMessage();
+    if (onClick != nullptr)
+        onClick();
 }

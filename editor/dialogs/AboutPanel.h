@@ -5,13 +5,15 @@
 //==============================================================================
 /**
     The about box: the plug-in's picture and version over the dimmed editor.
-    Any click broadcasts a change; the owner closes the panel.
+    Any click is reported; the owner closes the panel.
 */
-class AboutPanel : public juce::Component,
-                   public juce::ChangeBroadcaster
+class AboutPanel : public juce::Component
 {
 public:
     static constexpr int boxWidth = 460, boxHeight = 260;
+
+    /** Called on any click on the panel. */
+    std::function<void()> onClick;
 
     /** A panel for an owner of the given width; the box starts at y 150. */
     explicit AboutPanel (int ownerWidth);

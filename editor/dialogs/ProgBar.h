@@ -8,10 +8,9 @@
 /**
     The progress box of a bank transfer, laid over the whole editor: a bar that
     grows with the program number, the location being transferred, and a
-    "CANCEL" button whose click the owner hears (id 999).
+    "CANCEL" button whose onClick the owner sets (id 999).
 */
-class ProgBar : public juce::Component,
-                public juce::ChangeBroadcaster
+class ProgBar : public juce::Component
 {
 public:
     static constexpr int minimum = 0, maximum = 127;

@@ -7,8 +7,8 @@
 //==============================================================================
 /**
     The small rename box of the write dialog: a one-line name editor with
-    "Cancel" (id 1113) and "OK" (id 1111). The owner listens to both buttons and
-    reads the name after "OK".
+    "Cancel" (id 1113) and "OK" (id 1111). The owner sets both buttons' onClick
+    and reads the name after "OK".
 */
 class RenameCnt : public juce::Component
 {

@@ -18,7 +18,7 @@ TextInputCont::TextInputCont()
 
     for (auto* b : { &ok, &no, &cancel })
     {
-        b->addListener (this);
+        b->onClick = [this] (int id) { answer (id); };
         addChildComponent (*b);
     }
 
@@ -65,18 +65,6 @@ juce::Rectangle<int> TextInputCont::getCategoryBox() const noexcept
         return {};
 
     return { (getWidth() - categoryBoxWidth) / 2, categoryBoxY, categoryBoxWidth, categoryBoxHeight };
-}
-
-void TextInputCont::addListener (textmsgListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    listeners.addIfNotAlreadyThere (l);
-}
-
-void TextInputCont::removeListener (textmsgListener* l)
-{
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeFirstMatchingValue (l);
 }
 
 //==============================================================================
@@ -139,27 +127,11 @@ void TextInputCont::mouseDown (const juce::MouseEvent& e)
     });
 }
 
-void TextInputCont::libButClicked (LibBut*, int id)
+void TextInputCont::answer (int id)
 {
-    juce::Array<textmsgListener*> toCall;
+    const auto& callback = id == okId ? onOk : (id == noId ? onNo : onCancel);
 
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toCall = listeners;
-    }
-
-    const int a = contextA, b = contextB;
-
-    for (int i = toCall.size(); --i >= 0;)
-    {
-        auto* l = toCall.getUnchecked (i);
-
-        switch (id)
-        {
-            case okId:     l->okPressed (a, b); break;
-            case noId:     l->noPressed (a, b); break;
-            case cancelId: l->cancelPressed (a, b); break;
-            default:       break;
-        }
-    }
+    // The owner may delete the box: a copy runs.
+    if (auto copy = callback)
+        copy (contextA, contextB);
 }

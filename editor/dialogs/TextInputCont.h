@@ -3,22 +3,27 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "editor/EditorLook.h"
 #include "editor/controls/LibBut.h"
-#include "textmsgListener.h"
 
 //==============================================================================
 /**
     The question box of the library and the preset bank: a title, a text to
     edit, an optional category to pick, and up to three answers ("OK", "NO",
-    "Cancel"). The answer goes to the listeners with the two context numbers
-    the box was opened with; they read the text and category and close it.
+    "Cancel"). The answer goes to the owner's callback with the two context
+    numbers the box was opened with; the owner reads the text and category and
+    closes it (it may delete the box from the callback).
 */
-class TextInputCont : public juce::Component,
-                      public LibButListener,
-                      public juce::ChangeBroadcaster
+class TextInputCont : public juce::Component
 {
 public:
     static constexpr int noId = 1200, okId = 1201, cancelId = 1202;
     static constexpr int categoryBoxWidth = 280, categoryBoxHeight = 30, categoryBoxY = 94;
+
+    /** "OK" was pressed, with the context numbers. */
+    std::function<void (int contextA, int contextB)> onOk;
+    /** "NO" was pressed, with the context numbers. */
+    std::function<void (int contextA, int contextB)> onNo;
+    /** "Cancel" was pressed, with the context numbers. */
+    std::function<void (int contextA, int contextB)> onCancel;
 
     /** A hidden 600x400 box. */
     TextInputCont();
@@ -27,11 +32,6 @@ public:
     /** Fills and shows the box; a button with an empty text is hidden, a category below 0 hides the category. */
     void open (const juce::String& title, const juce::String& text, const juce::String& cancelText,
                const juce::String& okText, const juce::String& noText, int category, int contextA, int contextB);
-
-    /** Adds a listener (adding twice has no effect). */
-    void addListener (textmsgListener*);
-    /** Removes a listener. */
-    void removeListener (textmsgListener*);
 
     /** The text in the editor. */
     juce::String getText() const { return editor.getText(); }
@@ -61,14 +61,10 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
-    void libButClicked (LibBut*, int id) override;
-    void libButEntered (LibBut*, int) override {}
-    void libButLeft (LibBut*, int) override {}
-
 private:
+    void answer (int id);
+
     juce::SharedResourcePointer<EditorLook> look;
-    juce::CriticalSection listenerLock;
-    juce::Array<textmsgListener*> listeners;
 
     juce::Label title;
     juce::TextEditor editor;
