@@ -127,6 +127,7 @@ private:
     class PortWriter;
 
     JackMidiClient (JackLibrary& library, jack_client_t* client);
+    static std::shared_ptr<JackMidiClient> tryOpen (JackLibrary& library, const Options& options, jack_status_t& status);
     bool activateAndRegisterPorts();
     void closeHandle();
     static void closeDeadClients();
