@@ -9,7 +9,7 @@
 #include "device/midi/JackMidiOutputPort.h"
 #include "device/midi/JackMidiOutputQueue.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,6 @@
 #include "BankStore.h"
 #include "device/storage/DataFolder.h"
+#include "model/StateChunk.h"
 #include <mutex>
 
 namespace
@@ -108,13 +109,15 @@ bool BankStore::readLastProgram (ProgramRecord& program, const juce::File& appli
     juce::MemoryBlock bytes;
     const auto file = lastProgramFile (applicationDataFolder);
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || bytes.getSize() < (size_t) programChunkSize)
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes)
+        || ! StateChunk::startsWithProgramTag (bytes.getData(), bytes.getSize()))
         return false;
 
-    if (std::memcmp (bytes.getData(), programChunkTag, std::strlen (programChunkTag)) != 0)
+    const auto read = StateChunk::readProgram (bytes.getData(), bytes.getSize());
+
+    if (! read.has_value())
         return false;
 
-    std::memcpy (program.data(), static_cast<const juce::uint8*> (bytes.getData()) + programChunkHeaderSize,
-                 program.size());
+    program = *read;
     return true;
 }
