@@ -4,30 +4,30 @@
 
 void DeviceFiles::loadSettings()
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), false);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, folder), false);
 }
 
 void DeviceFiles::saveSettings()
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), true);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, folder), true);
 }
 
 void DeviceFiles::syncPortFile (bool write)
 {
-    portFile.sync (DataFolder::file (PortFile::fileName), write);
+    portFile.sync (DataFolder::file (PortFile::fileName, folder), write);
 }
 
 void DeviceFiles::loadBanks (juce::OwnedArray<Bank_Program>& banks)
 {
-    BankStore::load (banks);
+    loadedBanks = BankStore::load (banks, folder);
 }
 
 void DeviceFiles::saveBanks (const juce::OwnedArray<Bank_Program>& banks)
 {
-    BankStore::save (banks);
+    BankStore::save (banks, loadedBanks, folder);
 }
 
 bool DeviceFiles::readLastProgram (ProgramRecord& program)
 {
-    return BankStore::readLastProgram (program);
+    return BankStore::readLastProgram (program, folder);
 }

@@ -25,8 +25,9 @@ namespace
 }
 
 //==============================================================================
-MidiCntrState::MidiCntrState()
-    : nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
+MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& folder)
+    : midiService (service), applicationDataFolder (folder), files (folder),
+      nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
 {
     files.loadSettings();
     midiChannel = files.settings.channel();
@@ -60,7 +61,7 @@ MidiCntrState::~MidiCntrState()
 //==============================================================================
 void MidiCntrState::openRememberedPorts()
 {
-    ports = std::make_unique<MIDI_PORTS_Control> (MidiDeviceService::getDefault(), *this);
+    ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
     syncPortFile (0);
     ports->sysexBufferSizeOption = files.portFile.option;
 

@@ -53,8 +53,10 @@ public:
                              allUserBanks = BankReception::allUserBanks,
                              allFactoryBanks = BankReception::allFactoryBanks };
 
-    /** Builds the model, loads the settings, banks and port file and opens the remembered ports. */
-    MidiCntrState();
+    /** Builds the model, loads the settings, banks and port file from the data folder
+        inside the application-data folder and opens the remembered ports of the service.
+        The service must outlive the controller. */
+    MidiCntrState (MidiDeviceService& midiService, const juce::File& applicationDataFolder);
 
     /** Saves the settings block and the bank store, then closes the ports. */
     ~MidiCntrState() override;
@@ -202,6 +204,9 @@ public:
     const ParameterTable& getTable() const noexcept { return table; }
     /** The value-display object. */
     const ParDes& getParDes() const noexcept { return parDes; }
+    /** The application-data folder whose "Merrowfold" folder holds the controller's files. */
+    const juce::File& getApplicationDataFolder() const noexcept { return applicationDataFolder; }
+
     /** Bank 0..7 (limited). */
     Bank_Program& getBank (int bank) noexcept { return *banks.getUnchecked (juce::jlimit (0, numBanks - 1, bank)); }
     /** The preset bank, whose current data is the current program. */
@@ -271,6 +276,10 @@ private:
     // Written by the MIDI input thread (dumps) and the message thread (setGlobal).
     std::array<std::atomic<juce::uint8>, numGlobalBytes> globalData {};
     std::atomic<bool> globalsArrived { false };
+
+    // Set at construction, read on any thread.
+    MidiDeviceService& midiService;
+    const juce::File applicationDataFolder;
 
     // Message thread: the settings block, the port choices and the other files.
     DeviceFiles files;

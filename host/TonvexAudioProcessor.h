@@ -7,6 +7,7 @@
 #include "host/ClockGenerator.h"
 
 class HostParameter;
+class PluginMidiServices;
 
 //==============================================================================
 /**
@@ -32,7 +33,14 @@ public:
     static constexpr int channelPressureHostIndex = MidiProtocol::HostIndex::channelPressure;
     static constexpr int numHostPrograms = 99;
 
+    /** A plug-in instance: MIDI devices of its own (system, JACK, simulator) and the
+        user's data folder. */
     TonvexAudioProcessor();
+
+    /** An instance on the given MIDI service (which must outlive it) and the data
+        folder inside the given application-data folder. */
+    TonvexAudioProcessor (MidiDeviceService& midiService, const juce::File& applicationDataFolder);
+
     ~TonvexAudioProcessor() override;
 
     //==============================================================================
@@ -109,6 +117,9 @@ public:
     int getControllerValue (int hostIndex) const noexcept;
 
 private:
+    TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> ownServices, MidiDeviceService* midiService,
+                          const juce::File& applicationDataFolder);
+
     //==============================================================================
     void timerCallback() override;
     void beginGesture (int hostIndex);
@@ -129,6 +140,9 @@ private:
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
     ClockGenerator clock;
     juce::MidiBuffer clockBuffer;
+
+    // Made in the constructor (null when the owner passed a service); the controller uses it.
+    std::unique_ptr<PluginMidiServices> ownMidiServices;
 
     // Alive for the processor's whole life; thread-safe by its own rules.
     MidiCntrState controller;

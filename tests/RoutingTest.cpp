@@ -37,7 +37,7 @@ namespace
         }
 
         RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     };
 }
 
@@ -112,7 +112,7 @@ TEST_F (Routing, HostBankAndProgramChangesSelectFromTheBankStore)
 TEST (HostMidiThru, SysExOfEverySizeReachesTheInstrumentWhole)
 {
     SimulatedRig rig;
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     processor.prepareToPlay (48000.0, 512);
 
     for (const int size : { 5, 256, 257, 1178 })
