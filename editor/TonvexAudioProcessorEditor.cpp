@@ -1,4 +1,5 @@
 #include "TonvexAudioProcessorEditor.h"
+#include "host/EditorFactory.h"
 #include "host/TonvexAudioProcessor.h"
 
 TonvexAudioProcessorEditor::TonvexAudioProcessorEditor (TonvexAudioProcessor& p)
@@ -24,4 +25,10 @@ void TonvexAudioProcessorEditor::resized()
 {
     mainComp.setBounds (mainComp.getX(), mainComp.getY(), getWidth(), getHeight());
     corner.setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* createPluginEditor (TonvexAudioProcessor& processor)
+{
+    return new TonvexAudioProcessorEditor (processor);
 }

@@ -1,5 +1,5 @@
 #include "TonvexAudioProcessor.h"
-#include "editor/TonvexAudioProcessorEditor.h"
+#include "host/EditorFactory.h"
 #include "host/HostParameter.h"
 #include "device/PresetBankState.h"
 #include "device/storage/DataFolder.h"
@@ -124,7 +124,7 @@ bool TonvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 juce::AudioProcessorEditor* TonvexAudioProcessor::createEditor()
 {
-    return new TonvexAudioProcessorEditor (*this);
+    return createPluginEditor (*this);
 }
 
 //==============================================================================
