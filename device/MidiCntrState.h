@@ -5,6 +5,7 @@
 
 #include "device/CableListener.h"
 #include "device/ChangeEvents.h"
+#include "device/InstrumentFinder.h"
 #include "device/MIDI_PORTS_Control.h"
 #include "device/MidiCntrStateListener.h"
 #include "device/PortFile.h"
@@ -172,6 +173,21 @@ public:
     /** Writes the settings block to its file. */
     void saveSettings();
 
+    /** Looks for the instrument on every port; done gets the answering pairs on the message thread.
+        While a search runs, done waits for its result. */
+    void findInstrument (std::function<void (std::vector<InstrumentFinder::Match>)> done);
+
+    /** Chooses the input and output of a pair the search found and remembers them; false when
+        either device has gone meanwhile. */
+    bool connectTo (const InstrumentFinder::Match& match);
+
+    /** True when no port file existed at start: the instrument is looked for once and connected
+        when exactly one answers. */
+    bool isFirstStart() const noexcept { return firstStart; }
+
+    /** The finder of the last search, nullptr before the first. */
+    const InstrumentFinder* getFinder() const noexcept { return finder.get(); }
+
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
     const juce::StringArray& getPortSettings() const noexcept { return portFile.settings; }
 
@@ -257,6 +273,11 @@ private:
     SettingsBlock settings;
     PortFile portFile;
     std::unique_ptr<MIDI_PORTS_Control> ports;
+
+    // Message thread only.
+    bool firstStart = false;
+    std::unique_ptr<InstrumentFinder> finder;
+    std::vector<std::function<void (std::vector<InstrumentFinder::Match>)>> findWaiters;
 
     juce::MemoryBlock sysexBuffer;
 

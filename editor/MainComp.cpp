@@ -87,6 +87,7 @@ MainComp::~MainComp()
 
     progressBar.reset();
     aboutPanel.reset();
+    midiSetup.reset();
     editorPanel.reset();
     clipboard.reset();
 }
@@ -195,6 +196,9 @@ void MainComp::layoutChildren()
 
     if (progressBar != nullptr)
         progressBar->setBounds (getLocalBounds());
+
+    if (midiSetup != nullptr)
+        midiSetup->setBounds (getLocalBounds());
 }
 
 void MainComp::resized()
@@ -266,6 +270,9 @@ void MainComp::showStatus (const juce::String& text)
 {
     statusText = text;
     repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
+
+    // A status change follows a probe or a global dump: the MIDI page shows both.
+    refreshMidiSetup();
 }
 
 void MainComp::selectPageFromEvent (juce::uint32 code)
@@ -331,6 +338,7 @@ void MainComp::runFunctionButton (int id)
         case AppBar::editId: showEditMenu(); break;
         case AppBar::sendId: showSendMenu(); break;
         case AppBar::recvId: controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0); break;
+        case AppBar::midiId: if (! writeDialogShown) showMidiSetup (midiSetup == nullptr); break;
         default: break;
     }
 }
@@ -404,6 +412,134 @@ void MainComp::showAbout (bool shouldShow)
     aboutPanel.reset();
 }
 
+//==============================================================================
+void MainComp::showMidiSetup (bool shouldShow)
+{
+    if (shouldShow == (midiSetup != nullptr))
+        return;
+
+    midiSetupShown = shouldShow;
+
+    if (! shouldShow)
+    {
+        controller.syncPortFile (1);
+        midiSetup.reset();
+        return;
+    }
+
+    midiSetup = std::make_unique<MIDI_Setup> (controller);
+    auto& setup = *midiSetup;
+    setup.onInputChosen = [this] (int position) { chooseInputPort (position); };
+    setup.onOutputChosen = [this] (int position) { chooseOutputPort (position); };
+    setup.onClockChanged = [this] (bool on) { setClockOption (on); };
+    setup.onOk = [this] { closeMidiSetupWithOk(); };
+    setup.onFindInstrument = [this] { findInstrument(); };
+    setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
+
+    setup.setClock (controller.isClockOn());
+    setup.getSync().setLatencyValues (0, controller.getDelayMode(), controller.getRateIndex(), controller.getDelays());
+    setup.setBounds (getLocalBounds());
+    addAndMakeVisible (setup);
+    setup.toFront (false);
+    refreshMidiSetup();
+
+    if (controller.getFinder() != nullptr && controller.getFinder()->isSearching())
+        setup.showSearchText ("Looking for the instrument...");
+
+    controller.requestGlobals();
+}
+
+void MainComp::refreshMidiSetup()
+{
+    if (midiSetup == nullptr)
+        return;
+
+    auto& ports = controller.getPorts();
+    ports.refreshPortNames (true);
+    ports.refreshPortNames (false);
+
+    const auto lamp = [&ports] (bool isInput) { return ports.isOpen (isInput) ? MIDI_Setup::Lamp::open : MIDI_Setup::Lamp::dark; };
+
+    midiSetup->setPortLists (ports.getPortNames (true), ports.getPortNames (false));
+    midiSetup->setSelected (ports.getOpenIndex (true) + 1, ports.getOpenIndex (false) + 1);
+    midiSetup->setLamps (lamp (true), lamp (false));
+    midiSetup->showStatus (statusText);
+    midiSetup->refreshGlobals();
+}
+
+void MainComp::chooseInputPort (int position)
+{
+    controller.selectInputPort (position);
+    controller.requestGlobals();
+    controller.saveSettings();
+
+    if (midiSetup != nullptr)
+        midiSetup->setSelected (position, midiSetup->getSelectedOutput());
+}
+
+void MainComp::chooseOutputPort (int position)
+{
+    controller.selectOutputPort (position);
+    controller.requestGlobals();
+    controller.saveSettings();
+
+    // "NONE" keeps the open output in use until the next start: the page shows the choice.
+    if (midiSetup != nullptr)
+        midiSetup->setSelected (midiSetup->getSelectedInput(), position);
+}
+
+void MainComp::setClockOption (bool on)
+{
+    controller.setClockOn (on);
+    controller.requestGlobals();
+    controller.saveSettings();
+}
+
+void MainComp::setDelays (int delayMode, const juce::Array<int>& delays)
+{
+    controller.setDelays (delayMode, delays);
+}
+
+void MainComp::closeMidiSetupWithOk()
+{
+    controller.requestGlobals();
+    controller.saveSettings();
+
+    if (! writeDialogShown)
+        showMidiSetup (false);
+}
+
+void MainComp::findInstrument()
+{
+    if (midiSetup != nullptr)
+        midiSetup->showSearchText ("Looking for the instrument...");
+
+    juce::Component::SafePointer<MainComp> safe (this);
+    controller.findInstrument ([safe] (std::vector<InstrumentFinder::Match> matches)
+    {
+        if (safe != nullptr)
+            safe->instrumentSearchFinished (matches);
+    });
+}
+
+void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches)
+{
+    juce::String text ("No Prophet 12 Module answered.");
+
+    if (! matches.empty())
+    {
+        const auto& found = matches.front();
+        text = controller.connectTo (found) ? "Found: " + found.input.name + " / " + found.output.name
+                                            : juce::String ("The instrument's ports went away.");
+    }
+
+    refreshMidiSetup();
+
+    if (midiSetup != nullptr)
+        midiSetup->showSearchText (text);
+}
+
+//==============================================================================
 void MainComp::startTransfer (int operation, int bank)
 {
     // Transmissions (100, 887, 888) come with the bank browser; only receptions start here.
