@@ -80,6 +80,7 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& m) : model (m)
     addAndMakeVisible (globalsButton);
 
     findButton.setButtonBounds (380, 83, 130, 18, true);
+    searchText = "Asks every port which instrument is there.";
     findButton.onClick = [this] (int) { if (onFindInstrument != nullptr) onFindInstrument(); };
     addAndMakeVisible (findButton);
 }

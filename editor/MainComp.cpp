@@ -460,8 +460,12 @@ void MainComp::refreshMidiSetup()
 
     const auto lamp = [&ports] (bool isInput) { return ports.isOpen (isInput) ? MIDI_Setup::Lamp::open : MIDI_Setup::Lamp::dark; };
 
-    midiSetup->setPortLists (ports.getPortNames (true), ports.getPortNames (false));
-    midiSetup->setSelected (ports.getOpenIndex (true) + 1, ports.getOpenIndex (false) + 1);
+    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
+    // the next start, so its lamp can be lit while "NONE" is shown).
+    const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
+    const auto& remembered = controller.getPortSettings();
+    midiSetup->setPortLists (inputs, outputs);
+    midiSetup->setSelected (inputs.indexOf (remembered[0]) + 1, outputs.indexOf (remembered[1]) + 1);
     midiSetup->setLamps (lamp (true), lamp (false));
     midiSetup->showStatus (statusText);
     midiSetup->refreshGlobals();

@@ -93,6 +93,7 @@ void GlbCont::paintSwitch (juce::Graphics& g)
         g.fillEllipse (0.0f, 0.0f, 28.0f, 20.0f);
     }
 
+    g.setOpacity (1.0f);
     g.drawImage (lamp, 4, 4, 20, 12, on ? 20 : 0, 0, 20, 12);
 }
 
