@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 int main (int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "device/MidiCntrState.h"
-#include "device/VirtualMidiService.h"
-#include "library/DataFolder.h"
+#include "device/midi/VirtualMidiService.h"
+#include "device/storage/DataFolder.h"
 #include "tests/JackRig.h"
 
 // Receiving all eight banks (792 request-and-dump round trips) from an unpaced

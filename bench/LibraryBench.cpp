@@ -3,7 +3,7 @@
 // row), the way the library page fills its list. Target: under 100 ms.
 
 #include <benchmark/benchmark.h>
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 #include "library/ProgramLibrary.h"
 
 namespace

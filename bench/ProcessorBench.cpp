@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "device/InstrumentSimulator.h"
-#include "device/PortFile.h"
+#include "device/simulator/InstrumentSimulator.h"
+#include "device/storage/PortFile.h"
 #include "host/TonvexAudioProcessor.h"
 #include "tests/PlayingHead.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 // processBlock as a host calls it: 512 samples at 48 kHz, transport playing,
 // clock on, a few host MIDI events per block, the ports open on the simulated

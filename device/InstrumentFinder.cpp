@@ -1,4 +1,4 @@
-#include "InstrumentFinder.h"
+#include "device/InstrumentFinder.h"
 
 //==============================================================================
 /** What the search and the message thread share: the callback, and whether the finder still wants it. */

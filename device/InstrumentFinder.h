@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "device/MidiDeviceService.h"
+#include "device/midi/MidiDeviceService.h"
 
 //==============================================================================
 /**

@@ -1,6 +1,6 @@
 #include "MidiCntrState.h"
-#include "library/BankStore.h"
-#include "library/DataFolder.h"
+#include "device/storage/BankStore.h"
+#include "device/storage/DataFolder.h"
 #include "model/GlobalSettings.h"
 
 namespace

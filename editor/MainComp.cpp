@@ -3,7 +3,7 @@
 #include "EditorFonts.h"
 #include "Menus.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/EditorLayoutFile.h"
+#include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
 
 namespace

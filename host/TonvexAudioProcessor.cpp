@@ -1,7 +1,7 @@
 #include "TonvexAudioProcessor.h"
 #include "editor/TonvexAudioProcessorEditor.h"
 #include "host/HostParameter.h"
-#include "library/BankStore.h"
+#include "device/storage/BankStore.h"
 #include "model/DSI_Program.h"
 
 namespace

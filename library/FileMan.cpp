@@ -1,5 +1,5 @@
 #include "FileMan.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "PresetBank.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/BankStore.h"
+#include "device/storage/BankStore.h"
 #include "library/FileMan.h"
 #include "library/ProgramLibrary.h"
 

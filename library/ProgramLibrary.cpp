@@ -1,6 +1,6 @@
 #include "ProgramLibrary.h"
 #include "device/MidiCntrState.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 #include "library/FileMan.h"
 #include "library/PresetBank.h"
 #include "model/DSI_Program.h"

@@ -2,7 +2,7 @@
 // bank store and last-program file, read at start and written at tear-down.
 
 #include "DeviceRig.h"
-#include "library/BankStore.h"
+#include "device/storage/BankStore.h"
 
 using namespace DeviceRig;
 

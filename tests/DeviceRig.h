@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "device/InstrumentSimulator.h"
+#include "device/simulator/InstrumentSimulator.h"
 #include "device/MidiCntrState.h"
-#include "device/VirtualMidiService.h"
-#include "library/DataFolder.h"
+#include "device/midi/VirtualMidiService.h"
+#include "device/storage/DataFolder.h"
 
 namespace DeviceRig
 {

@@ -11,7 +11,7 @@
 #include "editor/dialogs/RenameCnt.h"
 #include "editor/dialogs/TextInputCont.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/EditorLayoutFile.h"
+#include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
 
 using namespace EditorTest;

@@ -6,7 +6,7 @@
 #include "DeviceRig.h"
 #include "EditorTestSupport.h"
 
-#include "device/VirtualIdentityDevice.h"
+#include "device/midi/VirtualIdentityDevice.h"
 #include "editor/MainComp.h"
 #include "host/TonvexAudioProcessor.h"
 

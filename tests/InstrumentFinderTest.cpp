@@ -5,7 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "device/InstrumentFinder.h"
-#include "device/VirtualIdentityDevice.h"
+#include "device/midi/VirtualIdentityDevice.h"
 
 using namespace DeviceRig;
 using Bytes = std::vector<juce::uint8>;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include "MidiRecorder.h"
-#include "device/InstrumentSimulator.h"
-#include "device/VirtualMidiService.h"
+#include "device/simulator/InstrumentSimulator.h"
+#include "device/midi/VirtualMidiService.h"
 #include "model/FactoryBanks.h"
 
 namespace

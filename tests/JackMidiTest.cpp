@@ -5,9 +5,9 @@
 #include "DeviceRig.h"
 #include "JackRig.h"
 #include "MidiRecorder.h"
-#include "device/JackMidiInputPort.h"
-#include "device/JackMidiOutputPort.h"
-#include "device/JackMidiOutputQueue.h"
+#include "device/midi/JackMidiInputPort.h"
+#include "device/midi/JackMidiOutputPort.h"
+#include "device/midi/JackMidiOutputQueue.h"
 #include "library/ProgramFiles.h"
 
 #include <fcntl.h>

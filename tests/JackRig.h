@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "device/InstrumentSimulator.h"
-#include "device/JackMidiService.h"
+#include "device/simulator/InstrumentSimulator.h"
+#include "device/midi/JackMidiService.h"
 
 namespace JackRig
 {

@@ -5,7 +5,7 @@
 #include "DeviceRig.h"
 #include "LibrarySamples.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/BankStore.h"
+#include "device/storage/BankStore.h"
 #include "library/PresetBank.h"
 
 namespace

@@ -4,8 +4,8 @@
 
 #include "DeviceRig.h"
 #include "LibrarySamples.h"
-#include "library/BankStore.h"
-#include "library/EditorLayoutFile.h"
+#include "device/storage/BankStore.h"
+#include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
 #include "library/ProgramFiles.h"
 #include "library/ProgramLibrary.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 // Every test runs with JUCE initialised (message manager, fonts) and with the
 // data folder in a temporary place, so that no test touches the user's files.

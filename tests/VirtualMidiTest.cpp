@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include "MidiRecorder.h"
-#include "device/SystemMidiService.h"
-#include "device/VirtualMidiConnection.h"
-#include "device/VirtualMidiOutput.h"
-#include "device/VirtualMidiService.h"
-#include "device/VirtualMidiSource.h"
+#include "device/midi/SystemMidiService.h"
+#include "device/midi/VirtualMidiConnection.h"
+#include "device/midi/VirtualMidiOutput.h"
+#include "device/midi/VirtualMidiService.h"
+#include "device/midi/VirtualMidiSource.h"
 
 namespace
 {

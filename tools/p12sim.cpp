@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "device/InstrumentSimulator.h"
-#include "device/JackMidiClient.h"
-#include "device/JackMidiInputPort.h"
-#include "device/JackMidiOutputPort.h"
-#include "device/VirtualMidiService.h"
+#include "device/simulator/InstrumentSimulator.h"
+#include "device/midi/JackMidiClient.h"
+#include "device/midi/JackMidiInputPort.h"
+#include "device/midi/JackMidiOutputPort.h"
+#include "device/midi/VirtualMidiService.h"
 #include "library/ProgramFiles.h"
 
 namespace

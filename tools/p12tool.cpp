@@ -15,9 +15,9 @@
 // init program (and the tool says so), more are refused, since dropping programs
 // silently would lose sounds.
 
-#include "device/VirtualMidiService.h"
+#include "device/midi/VirtualMidiService.h"
 #include "host/TonvexAudioProcessor.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 #include "library/PresetBank.h"
 #include "library/ProgramFiles.h"
 #include "library/ProgramSummary.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-#include "VirtualMidiSink.h"
+#include "device/midi/VirtualMidiSink.h"
 
 class VirtualMidiConnection;
 class VirtualMidiService;

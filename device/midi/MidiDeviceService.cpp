@@ -1,5 +1,5 @@
 #include "MidiDeviceService.h"
-#include "InstrumentSimulator.h"
+#include "device/simulator/InstrumentSimulator.h"
 #include "JackMidiService.h"
 #include "SystemMidiService.h"
 #include "VirtualMidiService.h"

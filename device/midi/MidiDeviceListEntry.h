@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MidiDeviceService.h"
+#include "device/midi/MidiDeviceService.h"
 
 //==============================================================================
 /**

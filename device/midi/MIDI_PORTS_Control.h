@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/MidiDeviceListEntry.h"
-#include "device/OutgoingMidiQueue.h"
+#include "device/midi/MidiDeviceListEntry.h"
+#include "device/midi/OutgoingMidiQueue.h"
 
 //==============================================================================
 /**

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "VirtualMidiSink.h"
+#include "device/midi/VirtualMidiSink.h"
 #include "model/ParameterTable.h"
 #include "model/ProgramPacking.h"
 

@@ -1,5 +1,5 @@
 #include "SettingsBlock.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 SettingsBlock::SettingsBlock()
 {

@@ -1,7 +1,7 @@
-#include "VirtualIdentityDevice.h"
-#include "VirtualMidiConnection.h"
-#include "VirtualMidiService.h"
-#include "VirtualMidiSource.h"
+#include "device/midi/VirtualIdentityDevice.h"
+#include "device/midi/VirtualMidiConnection.h"
+#include "device/midi/VirtualMidiService.h"
+#include "device/midi/VirtualMidiSource.h"
 
 VirtualIdentityDevice::VirtualIdentityDevice (VirtualMidiService& s, const juce::String& name, std::vector<juce::uint8> r)
     : service (s), reply (std::move (r)),

@@ -1,5 +1,5 @@
 #include "PortFile.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 namespace
 {

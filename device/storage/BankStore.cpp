@@ -1,5 +1,5 @@
 #include "BankStore.h"
-#include "library/DataFolder.h"
+#include "device/storage/DataFolder.h"
 
 void BankStore::load (juce::OwnedArray<Bank_Program>& banks)
 {

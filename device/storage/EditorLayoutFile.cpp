@@ -1,6 +1,5 @@
 #include "EditorLayoutFile.h"
-#include "library/DataFolder.h"
-#include "library/ProgramFiles.h"
+#include "device/storage/DataFolder.h"
 
 namespace
 {
@@ -72,12 +71,18 @@ std::optional<EditorLayoutFile> EditorLayoutFile::fromBytes (const void* data, s
 
 std::optional<EditorLayoutFile> EditorLayoutFile::read()
 {
-    const auto content = ProgramFiles::readFile (DataFolder::file (fileName));
+    const auto file = DataFolder::file (fileName);
 
-    if (! content.ok())
+    // The layout is a few dozen bytes; anything far larger is not ours.
+    if (! file.existsAsFile() || file.getSize() > 4096)
         return std::nullopt;
 
-    return fromBytes (content.data.getData(), content.data.getSize());
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content))
+        return std::nullopt;
+
+    return fromBytes (content.getData(), content.getSize());
 }
 
 bool EditorLayoutFile::write() const

@@ -1,7 +1,7 @@
 #include "InstrumentSimulator.h"
-#include "VirtualMidiConnection.h"
-#include "VirtualMidiService.h"
-#include "VirtualMidiSource.h"
+#include "device/midi/VirtualMidiConnection.h"
+#include "device/midi/VirtualMidiService.h"
+#include "device/midi/VirtualMidiSource.h"
 #include "model/FactoryBanks.h"
 
 // The assembler the system's input ports use: the simulator takes its bytes
