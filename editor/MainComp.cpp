@@ -420,6 +420,9 @@ void MainComp::showMidiSetup (bool shouldShow)
 
     midiSetupShown = shouldShow;
 
+    if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::midiId))
+        button->setState (shouldShow);
+
     if (! shouldShow)
     {
         controller.syncPortFile (1);

@@ -153,10 +153,12 @@ TEST_F (EditorMidiPage, ClockAndSysexOptionsAreStoredAndComeBackAtTheNextStart)
     EXPECT_TRUE (nextStart.isClockOn());
     EXPECT_EQ (nextStart.getPorts().sysexBufferSizeOption, 1);
 
-    // A page opened again shows what is stored.
+    // A page opened again shows what is stored; any option but 0 reads "SySex Size".
+    controller.getPorts().sysexBufferSizeOption = 5;
     auto& again = openPage();
     EXPECT_EQ (again.getSysexLabel().getText(), juce::String ("SySex Size"));
     EXPECT_TRUE (again.getClockSwitch().getState());
+    EXPECT_TRUE (main.getEditorPanel().getAppBar().getFunctionButton (AppBar::midiId)->getState()) << "lit while the page is open";
 }
 
 //==============================================================================
