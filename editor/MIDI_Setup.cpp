@@ -299,6 +299,11 @@ void MIDI_Setup::paintPortBox (juce::Graphics& g, bool isInput)
     }
 }
 
+bool MIDI_Setup::hitTest (int, int y)
+{
+    return y >= mainBox.getY();
+}
+
 void MIDI_Setup::mouseDown (const juce::MouseEvent& e)
 {
     const int x = e.x, y = e.y;

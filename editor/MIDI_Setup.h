@@ -100,6 +100,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
+    /** The strip above the page's box lets clicks through, so that "MIDI" closes the page again. */
+    bool hitTest (int x, int y) override;
 
 private:
     void timerCallback() override;

@@ -124,7 +124,15 @@ TEST_F (EditorMidiPage, NoneClosesTheInputAndTheMidiButtonClosesThePage)
     setup.handlePortMenu (true, setup.getInputList().size() + 1);     // no such entry
     EXPECT_EQ (setup.getSelectedInput(), 0);
 
-    clickButton (*main.getEditorPanel().getAppBar().getFunctionButton (AppBar::midiId));
+    // The page covers the editor, but a click on "MIDI" still reaches the button.
+    main.setVisible (true);
+    auto& midiButton = *main.getEditorPanel().getAppBar().getFunctionButton (AppBar::midiId);
+    const auto centre = main.getLocalPoint (&midiButton, midiButton.getLocalBounds().getCentre());
+    auto* hit = main.getComponentAt (centre);
+    EXPECT_TRUE (hit == &midiButton || midiButton.isParentOf (hit));
+    EXPECT_EQ (main.getComponentAt (juce::Point<int> (600, 150)), &setup);
+
+    clickButton (midiButton);
     ASSERT_TRUE (pumpUntil ([&] { return main.getMidiSetup() == nullptr; }));
 
     PortFile stored;
