@@ -68,9 +68,13 @@ public:
     const juce::StringArray& getInputList() const noexcept { return inputList; }
     /** The port list as offered: "NONE" and the names. */
     const juce::StringArray& getOutputList() const noexcept { return outputList; }
+    /** The position shown as the chosen input (0 = "NONE"). */
     int getSelectedInput() const noexcept { return selectedInput; }
+    /** The position shown as the chosen output (0 = "NONE"). */
     int getSelectedOutput() const noexcept { return selectedOutput; }
+    /** How the input's lamp is lit. */
     Lamp getInputLamp() const noexcept { return inputLamp; }
+    /** How the output's lamp is lit. */
     Lamp getOutputLamp() const noexcept { return outputLamp; }
 
     /** The list's menu (item n = position n - 1); empty when there is nothing but "NONE". */
@@ -83,12 +87,19 @@ public:
     /** Sets the port controller's SysEx buffer size option from a choice (0 = dismissed). */
     void handleSysexMenu (int result);
 
+    /** The connection status label. */
     StsLabel& getStatusLabel() noexcept { return statusLabel; }
+    /** The SysEx size label, which opens its menu. */
     StsLabel& getSysexLabel() noexcept { return sysexLabel; }
+    /** "Clock ON/OFF". */
     Check_But& getClockSwitch() noexcept { return clockSwitch; }
+    /** "OK". */
     StsBut& getOkButton() noexcept { return okButton; }
+    /** "GLOBALS". */
     StsBut& getGlobalsButton() noexcept { return globalsButton; }
+    /** "Find instrument". */
     StsBut& getFindButton() noexcept { return findButton; }
+    /** The notes on the instrument's own MIDI globals. */
     juce::Label& getNotes() noexcept { return notes; }
     /** The global settings panel while it is open, else nullptr. */
     Global_Container* getGlobalPanel() const noexcept { return globalPanel.get(); }
