@@ -118,6 +118,10 @@ std::vector<InstrumentFinder::Match> InstrumentFinder::search()
 
     std::vector<Match> matches;
 
+    // Ports behind a MIDI server are connected a moment after they open: a request sent at
+    // once could be lost, and so could an answer.
+    wait (settleMs);
+
     // One output at a time, so that an answer tells which output reached the instrument.
     for (int o = 0; o < outputDevices.size() && ! taps.empty() && ! threadShouldExit() && timeLeft() > 0; ++o)
     {
@@ -126,6 +130,8 @@ std::vector<InstrumentFinder::Match> InstrumentFinder::search()
 
         if (output == nullptr)
             continue;
+
+        wait (settleMs);
 
         std::unique_lock<std::mutex> lock (answerLock);
         answeringInputs.clear();

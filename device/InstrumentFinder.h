@@ -25,6 +25,9 @@ public:
     /** How long each output's turn lasts at most, and the whole search. */
     static constexpr int answerWindowMs = 300, timeLimitMs = 5000;
 
+    /** How long a freshly opened port is given before anything goes through it. */
+    static constexpr int settleMs = 40;
+
     /** A device as the service lists it. */
     struct Port
     {
