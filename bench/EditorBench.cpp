@@ -1,10 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include "device/midi/MidiDeviceService.h"
+#include "device/midi/MidiOutputPort.h"
+#include "device/storage/DataFolder.h"
+#include "device/storage/PortFile.h"
 #include "editor/MainComp.h"
 #include "host/TonvexAudioProcessor.h"
 
-// Opening the editor (building the main component and painting it the first
-// time) and the refresh that follows every program change.
+// The editor: opening it with all 40 parameter groups (against JUCE's generic
+// editor for the same processor), the refresh that follows every program
+// change, and a knob swept with the mouse: the CPU time per drag event and the
+// time from the mouse event to the NRPN bytes handed to the output port.
 
 namespace
 {
@@ -21,8 +27,78 @@ namespace
         c.paintEntireComponent (g, true);
         return image;
     }
+
+    //==============================================================================
+    /** An output device whose port notes when it is handed an NRPN data byte. */
+    struct TimingService : public MidiDeviceService
+    {
+        struct Port : public MidiOutputPort
+        {
+            explicit Port (TimingService& o) : owner (o) {}
+
+            void sendMessageNow (const juce::MidiMessage& m) override { note (m); }
+            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override
+            {
+                for (const auto meta : buffer)
+                    note (meta.getMessage());
+            }
+            void clearAllPendingMessages() override {}
+            void startBackgroundThread() override {}
+            void stopBackgroundThread() override {}
+
+            void note (const juce::MidiMessage& m)
+            {
+                if (m.isControllerOfType (38))
+                {
+                    owner.lastHandoffMs = juce::Time::getMillisecondCounterHiRes();
+                    ++owner.handoffs;
+                }
+            }
+
+            TimingService& owner;
+        };
+
+        juce::Array<juce::MidiDeviceInfo> getInputDevices() override  { return {}; }
+        juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return { juce::MidiDeviceInfo ("Timing", "timing-1") }; }
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return std::make_unique<Port> (*this); }
+
+        std::atomic<double> lastHandoffMs { 0.0 };
+        std::atomic<int> handoffs { 0 };
+    };
+
+    struct TimingRig
+    {
+        TimingRig()
+        {
+            MidiDeviceService::setDefaultForTesting (&service);
+            PortFile file;
+            file.settings.set (0, "NONE");
+            file.settings.set (1, "Timing");
+            file.sync (DataFolder::file (PortFile::fileName), true);
+        }
+
+        ~TimingRig()
+        {
+            MidiDeviceService::setDefaultForTesting (nullptr);
+            DataFolder::file (PortFile::fileName).deleteFile();
+        }
+
+        TimingService service;
+    };
+
+    juce::MouseEvent mouseAt (juce::Component& c, juce::Point<int> at, juce::Point<int> down)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &c, &c, juce::Time::getCurrentTime(),
+                                 down.toFloat(), juce::Time::getCurrentTime(), 1, at != down);
+    }
 }
 
+//==============================================================================
 static void openEditor (benchmark::State& state)
 {
     FixedDisplay display;
@@ -36,19 +112,102 @@ static void openEditor (benchmark::State& state)
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
 
+static void openGenericEditor (benchmark::State& state)
+{
+    TonvexAudioProcessor processor;
+
+    for (auto _ : state)
+    {
+        juce::GenericAudioProcessorEditor editor (processor);
+        editor.setSize (1200, 730);
+        benchmark::DoNotOptimize (firstPaint (editor).getPixelAt (60, 20));
+    }
+}
+BENCHMARK (openGenericEditor)->Unit (benchmark::kMillisecond);
+
 static void refreshAfterProgramChange (benchmark::State& state)
 {
     FixedDisplay display;
     TonvexAudioProcessor processor;
     MainComp main (processor);
-    auto& lcd = main.getEditorPanel().getDisplay();
+    auto& controller = processor.getController();
+    const auto first = controller.getBank (4).slotRecord (0), second = controller.getBank (4).slotRecord (1);
+    int program = 0;
+
+    // Two programs in turn, so that the controls show a different value every time.
+    for (auto _ : state)
+    {
+        controller.getProgramBank().setCurrent ((program++ & 1) ? first : second);
+        main.handleDeviceEvent (0x11000000);
+    }
+}
+BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
+
+static void refreshAndRepaintPage (benchmark::State& state)
+{
+    FixedDisplay display;
+    TonvexAudioProcessor processor;
+    MainComp main (processor);
+    auto& controller = processor.getController();
+    const auto first = controller.getBank (4).slotRecord (0), second = controller.getBank (4).slotRecord (1);
     int program = 0;
 
     for (auto _ : state)
     {
-        processor.getController().setCurrentProgramNumber (program++ % 99);
+        controller.getProgramBank().setCurrent ((program++ & 1) ? first : second);
         main.handleDeviceEvent (0x11000000);
-        benchmark::DoNotOptimize (firstPaint (lcd).getPixelAt (20, 10));
+        benchmark::DoNotOptimize (firstPaint (main.getEditorPanel()).getPixelAt (60, 100));
     }
 }
-BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
+BENCHMARK (refreshAndRepaintPage)->Unit (benchmark::kMillisecond);
+
+static void knobSweepAt60EventsPerSecond (benchmark::State& state)
+{
+    FixedDisplay display;
+    TimingRig rig;
+    TonvexAudioProcessor processor;
+    MainComp main (processor);
+    auto& knob = *main.getEditorPanel().getGroup (0, 1).findControl (8);
+    const auto at = knob.hotSpot();
+    double latencySum = 0.0, latencyMax = 0.0;
+    int measured = 0, events = 0;
+
+    for (auto _ : state)
+    {
+        // One second: 60 drag events, up across the range and back.
+        knob.mouseDown (mouseAt (knob, at, at));
+
+        for (int i = 0; i < 60; ++i)
+        {
+            const int dy = i < 30 ? -4 * i : -4 * (60 - i);
+            const int before = rig.service.handoffs;
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            knob.mouseDrag (mouseAt (knob, at + juce::Point<int> (0, dy), at));
+            ++events;
+
+            state.PauseTiming();
+            while (rig.service.handoffs == before && juce::Time::getMillisecondCounterHiRes() - start < 50.0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+
+            if (rig.service.handoffs != before)
+            {
+                const double latency = rig.service.lastHandoffMs - start;
+                latencySum += latency;
+                latencyMax = juce::jmax (latencyMax, latency);
+                ++measured;
+            }
+
+            // The rest of the frame, with the echoes shown as the editor would.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, (int) (start + 1000.0 / 60.0 - juce::Time::getMillisecondCounterHiRes())));
+            state.ResumeTiming();
+        }
+
+        knob.mouseUp (mouseAt (knob, at, at));
+    }
+
+    state.counters["events"] = events;
+    state.counters["cpu_us_per_event"] = benchmark::Counter ((double) events, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["to_port_ms_mean"] = measured > 0 ? latencySum / measured : -1.0;
+    state.counters["to_port_ms_max"] = latencyMax;
+}
+BENCHMARK (knobSweepAt60EventsPerSecond)->Unit (benchmark::kMillisecond)->Iterations (3);

@@ -1,23 +1,74 @@
 #include "EditorPanel.h"
 #include "EditorArt.h"
+#include "host/TonvexAudioProcessor.h"
+#include "model/ParameterTable.h"
+
+namespace
+{
+    constexpr int numStripSlots = 15;
+    constexpr int focusMoveMs = 200;
+    const juce::Colour darkShade { 0x77000000 };
+
+    // The strip's page starts (strip units), pages 1..13.
+    constexpr int pageStarts[13] = { 0, 954, 1204, 1908, 2072, 2196, 3030, 3734, 3858, 4562, 5516, 5640, 5640 };
+}
 
 EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     : processor (p),
-      wordmark (EditorArt::get (EditorArt::logoWordmark)),
-      mark (EditorArt::get (EditorArt::logoMark))
+      // The logos are shown smaller than drawn: scaled once, with high quality, not at every paint.
+      wordmark (EditorArt::get (EditorArt::logoWordmark).rescaled (165, 25, juce::Graphics::highResamplingQuality)),
+      mark (EditorArt::get (EditorArt::logoMark).rescaled (47, 23, juce::Graphics::highResamplingQuality))
 {
-    juce::ignoreUnused (processor);
-
     libraryButton.setBounds (6, 4, 36, 36);
     display.setBounds (44, 2, 217, 46);
     addAndMakeVisible (libraryButton);
     addAndMakeVisible (display);
     addAndMakeVisible (appBar);
+
+    for (int slot = 0; slot < GroupClass::numSlots; ++slot)
+    {
+        groupsA.add (new GroupClass (processor, slot, 0));
+        groupsB.add (new GroupClass (processor, slot == 0 ? -1 : slot, 1));
+    }
+
+    for (auto* list : { &groupsA, &groupsB })
+        for (int slot = 0; slot < numStripSlots; ++slot)
+        {
+            auto* group = (*list)[slot];
+            group->onFocusRequest = [this] (GroupClass& g) { enterFocus (g); };
+
+            if (group->getId() >= 0)
+                addAndMakeVisible (group);
+        }
+
+    auto& layerMode = *groupsA[GroupClass::layerModeGroup];
+    layerMode.onFocusRequest = [this] (GroupClass& g) { enterFocus (g); };
+    addAndMakeVisible (layerMode);
+
+    shades.add (new GroupImg (juce::Colours::transparentBlack));
+    for (int i = 0; i < 5; ++i)
+        shades.add (new GroupImg (darkShade));
+
+    // A click on one of the four shades around the focused group leaves the focus view.
+    for (int i = 0; i < shades.size(); ++i)
+    {
+        addChildComponent (shades[i]);
+        if (i >= 1 && i <= 4)
+            shades[i]->onClick = [this] { leaveFocus(); };
+    }
+
     addAndMakeVisible (scroller);
     addAndMakeVisible (grip);
 
     appBar.onPageTab = [this] (int tabPage) { selectPage (tabPage); };
     scroller.onPositionChange = [this] (int position) { selectPage (appBar.pageAtPosition (position)); };
+
+    placeGroups();
+}
+
+EditorPanel::~EditorPanel()
+{
+    animator.cancelAllAnimations (false);
 }
 
 //==============================================================================
@@ -26,17 +77,189 @@ bool EditorPanel::isPage (int p) noexcept
     return (p >= 1 && p <= 13) || p == 100;
 }
 
+int EditorPanel::pageStart (int p) noexcept
+{
+    if (p >= 1 && p <= 13)
+        return pageStarts[p - 1];
+
+    return p == 100 ? -10000 : -1;
+}
+
 void EditorPanel::selectPage (int p)
 {
-    if (isPage (p))
-        page = p;
+    if (! isPage (p))
+        return;
+
+    page = p;
+    placeGroups();
+}
+
+void EditorPanel::placeGroups()
+{
+    const int start = pageStart (page);
+    const int width = getWidth();
+
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        auto& list = layer == 0 ? groupsA : groupsB;
+
+        for (int slot = 0; slot < numStripSlots; ++slot)
+        {
+            auto* group = list[slot];
+
+            if (group->getId() < 0 || group == getFocusGroup())
+                continue;
+
+            const int e = groupX[slot] - start;
+            const float s = group->getScale();
+
+            if (e < 0 || (float) e * s > (float) width)
+                group->park();
+            else
+                group->setBaseBounds ((float) e, (float) (layer == 0 ? groupYA[slot] : groupYB[slot]),
+                                      (float) groupW[slot], (float) groupH[slot]);
+        }
+    }
 }
 
 void EditorPanel::setZoom (float z)
 {
+    if (focusActive)
+        leaveFocus();
+
     zoom = z;
+
+    for (auto* list : { &groupsA, &groupsB })
+        for (int slot = 0; slot < GroupClass::numSlots - 1; ++slot)
+            if (slot != GroupClass::layerModeGroup)
+                (*list)[slot]->setScale (z);
+
+    groupsA[GroupClass::layerModeGroup]->setLargeLayout (false);
+    placeGroups();
+
     scroller.toFront (false);
     grip.toFront (false);
+}
+
+//==============================================================================
+float EditorPanel::focusScale() const
+{
+    int displayWidth = 0;
+
+    if (auto* d = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        displayWidth = d->totalArea.getWidth();
+
+    return displayWidth > 2000 ? 1.5f : (displayWidth > 1599 ? 1.3f : 1.0f);
+}
+
+void EditorPanel::enterFocus (GroupClass& group)
+{
+    if (animator.isAnimating() || focusActive)
+        return;
+
+    focusActive = true;
+    focusGroup = &group;
+
+    const auto from = group.getBounds();
+    shades[0]->showAt (from);
+
+    if (group.getId() == GroupClass::layerModeGroup)
+    {
+        group.setScale (1.0f);
+        group.setLargeLayout (true);
+    }
+    else
+    {
+        group.setScale (focusScale());
+    }
+
+    const int gw = group.getWidth(), gh = group.getHeight();
+    const int width = getWidth(), height = getHeight();
+    const int e = juce::jmax (0, (width - gw) / 2), f = juce::jmax (0, (height - gh) / 2);
+    group.setBounds (from.withSize (gw, gh));
+
+    shades[1]->showAt ({ 0, 0, e, height });
+    shades[2]->showAt ({ gw + e, 0, width - gw - e, height });
+    shades[3]->showAt ({ e, 0, gw, f });
+    shades[4]->showAt ({ e, f + gh, gw, height - f - gh });
+    shades[5]->showAt ({ e, f, gw, gh });
+
+    for (int i = 0; i < shades.size(); ++i)
+        shades[i]->showFor (i == 5 ? focusMoveMs : 0);
+
+    group.toFront (false);
+    animator.animateComponent (&group, { e, f, gw, gh }, 1.0f, focusMoveMs, false, 1.0, 1.0);
+}
+
+void EditorPanel::leaveFocus()
+{
+    if (animator.isAnimating() || ! focusActive)
+        return;
+
+    focusActive = false;
+
+    for (auto* shade : shades)
+        shade->hide();
+
+    if (focusGroup != nullptr && focusGroup->getId() == GroupClass::layerModeGroup)
+        focusGroup->setLargeLayout (false);
+
+    focusGroup = nullptr;
+    setZoom (zoom >= 0.1f && zoom <= 1.5f ? zoom : 1.5f);
+}
+
+//==============================================================================
+void EditorPanel::updateParameter (int index, int value, bool forceRefresh)
+{
+    StsCont* control = nullptr;
+    GroupClass* group = nullptr;
+
+    if (juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
+    {
+        const int id = processor.getController().getTable().parameterGroup (index % 512);
+
+        if (id <= 0 || id >= GroupClass::numSlots)
+            return;
+
+        group = (index < 512 ? groupsA : groupsB)[id];
+    }
+    else if (index == ParameterTable::sliderLatch1Index || index == ParameterTable::sliderLatch2Index)
+    {
+        group = groupsA[0];
+    }
+
+    if (group == nullptr || (control = group->findControl (index)) == nullptr)
+        return;
+
+    if (forceRefresh)
+        control->forgetShownValue();
+
+    group->setControlValue (*control, value);
+}
+
+void EditorPanel::refreshAll()
+{
+    const auto& controller = processor.getController();
+
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < 430; ++i)
+            updateParameter (i + 512 * layer, controller.getValue (i + 512 * layer), true);
+
+    updateLatch (0, controller.getValue (ParameterTable::sliderLatch1Index));
+    updateLatch (1, controller.getValue (ParameterTable::sliderLatch2Index));
+    updateSliders();
+}
+
+void EditorPanel::updateSliders()
+{
+    groupsA[0]->refreshSliders();
+}
+
+void EditorPanel::updateLatch (int which, int value)
+{
+    if (auto* latch = groupsA[0]->findControl (which == 0 ? ParameterTable::sliderLatch1Index
+                                                          : ParameterTable::sliderLatch2Index))
+        latch->showValue (value, {});
 }
 
 //==============================================================================
@@ -50,9 +273,9 @@ void EditorPanel::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff262628));
     g.drawHorizontalLine (topBarHeight - 1, 0.0f, (float) getWidth());
 
-    g.drawImage (wordmark, juce::Rectangle<float> (926.0f, 1.0f, 165.0f, 25.0f));
+    g.drawImageAt (wordmark, 926, 1);
     g.setOpacity ((float) 0x9c / 255.0f);
-    g.drawImage (mark, juce::Rectangle<float> (1098.0f, 3.0f, 47.0f, 23.0f));
+    g.drawImageAt (mark, 1098, 3);
 }
 
 void EditorPanel::resized()
@@ -71,4 +294,7 @@ void EditorPanel::resized()
     }
 
     grip.setOwnerSize (w, h);
+
+    if (! focusActive)
+        placeGroups();
 }

@@ -256,7 +256,10 @@ void MainComp::handleDeviceEvent (juce::uint32 code)
 {
     switch (ChangeEvents::classOf (code))
     {
+        case ChangeEvents::parameter:    editorPanel->updateParameter (ChangeEvents::parameterIndex (code), ChangeEvents::parameterValue (code), false); break;
         case ChangeEvents::refresh:      refreshAll(); break;
+        case ChangeEvents::sliders:      editorPanel->updateSliders(); break;
+        case ChangeEvents::latch1:       editorPanel->updateLatch ((int) ((code >> 20) & 1u), controller.getValue (ParameterTable::sliderLatch1Index + (int) ((code >> 20) & 1u))); break;
         case ChangeEvents::online:       showStatus (onlineText); break;
         case ChangeEvents::offline:      showStatus (offlineText); break;
         case ChangeEvents::transferEnd:  endTransfer(); break;
@@ -304,6 +307,7 @@ void MainComp::refreshAll()
     editorPanel->getDisplay().setProgram (controller.getCurrentBank(), controller.getCurrentProgram(), category,
                                           currentProgramName(), ParDes::categoryName (category),
                                           bank.currentLayerTag(), bank.currentArpMark());
+    editorPanel->refreshAll();
 }
 
 //==============================================================================
@@ -350,6 +354,7 @@ void MainComp::setZoomHeight (int mode, int height)
 
     if (mode == CorButton::dragStarted)
     {
+        panel.leaveFocus();
         panel.getScroller().setPosition (0);
         return;
     }

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "editor/EditorArt.h"
+#include "editor/controls/PanelDrawing.h"
 
 using namespace juce;
 
@@ -439,37 +440,8 @@ Image drawPageScroller (Image image)
 // Strips of frames: every frame shows a different value.
 void drawKnobFrame (Graphics& g, Point<float> c, float value)
 {
-    // A dark anodised cap with a white pointer and a lit arc on its rim.
-    const float r = 15.0f;
-    const float start = -0.75f * pi, sweep = 1.5f * pi;
-    const float angle = start + sweep * value;
-
-    g.setGradientFill (ColourGradient (Colour (0xff4b4f56), c.x - 5.0f, c.y - 9.0f, Colour (0xff111214), c.x + 6.0f, c.y + 12.0f, true));
-    g.fillEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r);
-    g.setColour (Colour (0xff050505));
-    g.drawEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r, 1.0f);
-
-    Path track;
-    track.addCentredArc (c.x, c.y, r - 2.2f, r - 2.2f, 0.0f, start, start + sweep, true);
-    g.setColour (Colour (0xff26282c));
-    g.strokePath (track, PathStrokeType (2.0f));
-
-    if (value > 0.0f)
-    {
-        Path arc;
-        arc.addCentredArc (c.x, c.y, r - 2.2f, r - 2.2f, 0.0f, start, angle, true);
-        g.setColour (amber);
-        g.strokePath (arc, PathStrokeType (2.0f, PathStrokeType::curved, PathStrokeType::rounded));
-    }
-
-    const Rectangle<float> top (c.x - 8.0f, c.y - 8.0f, 16.0f, 16.0f);
-    g.setGradientFill (ColourGradient (Colour (0xff3c3f45), c.x, top.getY(), Colour (0xff1b1c1f), c.x, top.getBottom(), false));
-    g.fillEllipse (top);
-
-    const Point<float> tip (c.x + std::sin (angle) * (r - 4.5f), c.y - std::cos (angle) * (r - 4.5f));
-    const Point<float> root (c.x + std::sin (angle) * 3.0f, c.y - std::cos (angle) * 3.0f);
-    g.setColour (Colours::white);
-    g.drawLine ({ root, tip }, 2.0f);
+    // The knobs on the pages draw themselves with the same function at their scale.
+    PanelDrawing::drawKnob (g, c, 1.0f, value);
 }
 
 Image drawKnobStrip (Image image)
@@ -883,27 +855,9 @@ Image drawSplitKeyboard (Image image)
 // Parameter controls: knob rings, envelope, wave sketch frame, touch slider and pad.
 Image drawKnobRing (Image image, int style)
 {
-    // Scale marks around a knob centred at (41, 39). Style 1 marks the centre of a
-    // bipolar range; style 2 is a wider scale with numbered-looking dots.
+    // Scale marks around a knob centred at (41, 39), as the pages draw them.
     Graphics g (image);
-    const Point<float> c (41.0f, 39.0f);
-    const float start = -0.75f * pi, sweep = 1.5f * pi;
-    const int marks = style == 2 ? 21 : 11;
-    const float inner = style == 2 ? 24.0f : 19.5f, outer = style == 2 ? 28.0f : 23.5f;
-
-    for (int i = 0; i < marks; ++i)
-    {
-        const float a = start + sweep * (float) i / (float) (marks - 1);
-        const bool major = i == 0 || i == marks - 1 || (style == 1 && i == marks / 2) || (style == 2 && i % 5 == 0);
-        const float r0 = major ? inner - 1.5f : inner;
-        g.setColour (major ? Colour (0xffe2e6ea) : Colour (0xff9aa1a9));
-        g.drawLine (c.x + std::sin (a) * r0, c.y - std::cos (a) * r0,
-                    c.x + std::sin (a) * outer, c.y - std::cos (a) * outer, major ? 1.8f : 1.1f);
-    }
-
-    if (style == 1)
-        drawTriangle (g, { c.x, c.y - outer - 3.0f }, 4.0f, pi, amber);
-
+    PanelDrawing::drawKnobRing (g, { 41.0f, 39.0f }, 1.0f, style);
     return image;
 }
 
