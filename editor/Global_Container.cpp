@@ -43,7 +43,7 @@ void Global_Container::refresh()
 void Global_Container::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat().reduced (1.5f);
-    g.setColour (juce::Colour (0xdd000000));
+    g.setColour (juce::Colour (0xf4050608));
     g.fillRoundedRectangle (area, 10.0f);
     g.setColour (juce::Colour (0xdd457089));
     g.drawRoundedRectangle (area, 10.0f, 3.0f);

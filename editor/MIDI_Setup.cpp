@@ -5,7 +5,7 @@
 
 namespace
 {
-    const juce::Colour boxFill (0xdd15222a), boxLine (0xdd457089), textColour (0xfff3f3f3);
+    const juce::Colour boxFill (0xff15222a), boxLine (0xdd457089), textColour (0xfff3f3f3);
     const juce::Rectangle<int> mainBox (40, 20, 749, 250), notesBox (40, 310, 749, 160);
     const juce::Rectangle<int> globalPanelArea (38, 285, 750, 350);
 
@@ -227,7 +227,7 @@ void MIDI_Setup::timerCallback()
 //==============================================================================
 void MIDI_Setup::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x88000000));
+    g.fillAll (juce::Colour (0xc8000000));
 
     if (notes.isVisible())
         paintBox (g, notesBox);
