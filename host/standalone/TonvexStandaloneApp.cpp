@@ -3,12 +3,7 @@
 // here, so the window has no reason to warn about a feedback loop, and MIDI
 // devices are left to the plug-in's own MIDI page.
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "host/standalone/TonvexStandaloneWindow.h"
 
 namespace
 {
@@ -34,13 +29,7 @@ namespace
 
         void initialise (const juce::String&) override
         {
-            // No input channels: the device opens outputs only and the window shows no mute notice.
-            const juce::StandalonePluginHolder::PluginInOuts outputsOnly[] = { { 0, 2 } };
-
-            window = std::make_unique<juce::StandaloneFilterWindow> (
-                getApplicationName(), juce::Colours::black, settings.getUserSettings(), false, juce::String(), nullptr,
-                juce::Array<juce::StandalonePluginHolder::PluginInOuts> (outputsOnly, 1), false);
-
+            window = TonvexStandaloneWindow::create (getApplicationName(), settings.getUserSettings());
             window->setVisible (true);
         }
 
