@@ -1,14 +1,8 @@
 #include "device/InstrumentFinder.h"
+#include <algorithm>
 
 //==============================================================================
-/** What the search and the message thread share: the callback, and whether the finder still wants it. */
-struct InstrumentFinder::Shared
-{
-    std::atomic<bool> cancelled { false };
-    std::function<void (std::vector<Match>)> done;
-};
-
-/** Receives one open input's messages and reports the identity replies it sees with the input's position. */
+/** Receives one open input's messages and notes the identity replies it sees with the input's position. */
 class InstrumentFinder::InputTap : public juce::MidiInputCallback
 {
 public:
@@ -19,12 +13,8 @@ public:
         if (! message.isSysEx() || ! isModuleIdentityReply (message.getRawData(), message.getRawDataSize()))
             return;
 
-        {
-            const std::lock_guard<std::mutex> guard (finder.answerLock);
-            finder.answeringInputs.push_back (index);
-        }
-
-        finder.answerArrived.notify_all();
+        const std::lock_guard<std::mutex> guard (finder.answerLock);
+        finder.answeringInputs.push_back (index);
     }
 
     InstrumentFinder& finder;
@@ -33,33 +23,50 @@ public:
 };
 
 //==============================================================================
-InstrumentFinder::InstrumentFinder (MidiDeviceService& s)
-    : juce::Thread ("Instrument finder"), service (s)
-{
-}
+InstrumentFinder::InstrumentFinder (MidiDeviceService& s) : service (s) {}
 
 InstrumentFinder::~InstrumentFinder()
 {
-    if (shared != nullptr)
-        shared->cancelled = true;
-
-    signalThreadShouldExit();
-    answerArrived.notify_all();
-    stopThread (timeLimitMs);
+    stopTimer();
+    closeAll();
 }
 
-void InstrumentFinder::start (std::function<void (std::vector<Match>)> done)
+double InstrumentFinder::now() const
 {
-    if (searching || isThreadRunning())
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void InstrumentFinder::start (std::function<void (std::vector<Match>)> callback)
+{
+    if (searching)
         return;
 
-    if (shared != nullptr)
-        shared->cancelled = true;
-
-    shared = std::make_shared<Shared>();
-    shared->done = std::move (done);
     searching = true;
-    startThread();
+    done = std::move (callback);
+    matches.clear();
+    outputIndex = -1;
+
+    inputDevices = service.getInputDevices();
+    outputDevices = service.getOutputDevices();
+
+    for (int i = 0; i < inputDevices.size(); ++i)
+    {
+        auto tap = std::make_unique<InputTap> (*this, i);
+        tap->port = service.openInput (inputDevices.getReference (i).identifier, tap.get());
+
+        if (tap->port != nullptr)
+        {
+            tap->port->start();
+            taps.push_back (std::move (tap));
+        }
+    }
+
+    // Ports behind a MIDI server are connected a moment after they open: a request sent at
+    // once could be lost, and so could an answer.
+    startedMs = now();
+    step = Step::settleInputs;
+    stepEndsMs = startedMs + settleMs;
+    startTimer (10);
 }
 
 //==============================================================================
@@ -77,93 +84,122 @@ bool InstrumentFinder::isModuleIdentityReply (const juce::uint8* d, int size) no
 }
 
 //==============================================================================
-void InstrumentFinder::run()
+void InstrumentFinder::timerCallback()
 {
-    auto matches = search();
-    auto state = shared;
+    const double t = now();
 
-    juce::MessageManager::callAsync ([this, state, matches = std::move (matches)]() mutable
+    if (t - startedMs > timeLimitMs || taps.empty())
     {
-        if (state->cancelled)
-            return;
+        finish();
+        return;
+    }
 
-        searching = false;
+    switch (step)
+    {
+        case Step::settleInputs:
+        case Step::openOutput:
+            if (t >= stepEndsMs)
+                openNextOutput();
+            break;
 
-        if (state->done != nullptr)
-            state->done (std::move (matches));
-    });
+        case Step::settleOutput:
+            if (t >= stepEndsMs)
+            {
+                {
+                    const std::lock_guard<std::mutex> guard (answerLock);
+                    answeringInputs.clear();
+                }
+
+                output->sendMessageNow (identityRequest());
+                step = Step::listen;
+                stepEndsMs = t + answerWindowMs;
+            }
+            break;
+
+        case Step::listen:
+        {
+            bool answered = false;
+
+            {
+                const std::lock_guard<std::mutex> guard (answerLock);
+                answered = ! answeringInputs.empty();
+            }
+
+            // An instrument reached through several inputs answers on each at about the same
+            // time: a short grace after the first answer catches the others.
+            if (answered && stepEndsMs - t > 30.0)
+                stepEndsMs = t + 30.0;
+
+            if (t >= stepEndsMs)
+                endTurn();
+            break;
+        }
+    }
 }
 
-std::vector<InstrumentFinder::Match> InstrumentFinder::search()
+void InstrumentFinder::openNextOutput()
 {
-    const auto started = juce::Time::getMillisecondCounter();
-    const auto timeLeft = [started] { return (int) timeLimitMs - (int) (juce::Time::getMillisecondCounter() - started); };
-
-    const auto inputDevices = service.getInputDevices();
-    const auto outputDevices = service.getOutputDevices();
-
-    std::vector<std::unique_ptr<InputTap>> taps;
-
-    for (int i = 0; i < inputDevices.size(); ++i)
-    {
-        auto tap = std::make_unique<InputTap> (*this, i);
-        tap->port = service.openInput (inputDevices.getReference (i).identifier, tap.get());
-
-        if (tap->port != nullptr)
-        {
-            tap->port->start();
-            taps.push_back (std::move (tap));
-        }
-    }
-
-    std::vector<Match> matches;
-
-    // Ports behind a MIDI server are connected a moment after they open: a request sent at
-    // once could be lost, and so could an answer.
-    wait (settleMs);
-
     // One output at a time, so that an answer tells which output reached the instrument.
-    for (int o = 0; o < outputDevices.size() && ! taps.empty() && ! threadShouldExit() && timeLeft() > 0; ++o)
+    while (++outputIndex < outputDevices.size())
     {
-        const auto& outputInfo = outputDevices.getReference (o);
-        auto output = service.openOutput (outputInfo.identifier);
+        output = service.openOutput (outputDevices.getReference (outputIndex).identifier);
 
-        if (output == nullptr)
-            continue;
-
-        wait (settleMs);
-
-        std::unique_lock<std::mutex> lock (answerLock);
-        answeringInputs.clear();
-        lock.unlock();
-
-        output->sendMessageNow (identityRequest());
-
-        lock.lock();
-        const auto turnEnds = std::chrono::steady_clock::now()
-                            + std::chrono::milliseconds (juce::jmin (answerWindowMs, juce::jmax (0, timeLeft())));
-        answerArrived.wait_until (lock, turnEnds, [this] { return ! answeringInputs.empty() || threadShouldExit(); });
-
-        // An instrument reached through several inputs answers on each of them at about the same time.
-        if (! answeringInputs.empty())
-            answerArrived.wait_for (lock, std::chrono::milliseconds (30), [this] { return threadShouldExit(); });
-
-        std::vector<int> answered = answeringInputs;
-        lock.unlock();
-
-        std::sort (answered.begin(), answered.end());
-        answered.erase (std::unique (answered.begin(), answered.end()), answered.end());
-
-        for (int i : answered)
+        if (output != nullptr)
         {
-            const auto& inputInfo = inputDevices.getReference (i);
-            matches.push_back ({ { inputInfo.name, inputInfo.identifier }, { outputInfo.name, outputInfo.identifier } });
+            step = Step::settleOutput;
+            stepEndsMs = now() + settleMs;
+            return;
         }
     }
+
+    finish();
+}
+
+void InstrumentFinder::endTurn()
+{
+    std::vector<int> answered;
+
+    {
+        const std::lock_guard<std::mutex> guard (answerLock);
+        answered = answeringInputs;
+    }
+
+    std::sort (answered.begin(), answered.end());
+    answered.erase (std::unique (answered.begin(), answered.end()), answered.end());
+
+    const auto& outputInfo = outputDevices.getReference (outputIndex);
+
+    for (int i : answered)
+    {
+        const auto& inputInfo = inputDevices.getReference (i);
+        matches.push_back ({ { inputInfo.name, inputInfo.identifier }, { outputInfo.name, outputInfo.identifier } });
+    }
+
+    output.reset();
+    step = Step::openOutput;
+    stepEndsMs = now();
+}
+
+void InstrumentFinder::closeAll()
+{
+    output.reset();
 
     for (auto& tap : taps)
         tap->port->stop();
 
     taps.clear();
-    return matches;
+}
+
+void InstrumentFinder::finish()
+{
+    stopTimer();
+    closeAll();
+    searching = false;
+
+    // The callback may start another search or delete this finder: it runs from a copy.
+    auto callback = std::exchange (done, nullptr);
+    auto result = std::exchange (matches, {});
+
+    if (callback != nullptr)
+        callback (std::move (result));
 }

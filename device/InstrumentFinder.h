@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,11 +14,14 @@
     the universal identity request on one output at a time and notes which
     input answers as a Prophet 12 Module while that output's turn lasts.
 
-    Other devices hear nothing but the identity request. The search runs on a
-    thread of its own and is time-boxed; the result is handed to the message
-    thread. Deleting the finder stops the search, and no result arrives after.
+    Other devices hear nothing but the identity request. The search is
+    time-boxed and runs on the message thread in short timer steps (the
+    system's MIDI ports are listed and opened there only, as the controller
+    does), so it never blocks that thread; answers arrive on the ports' own
+    threads and are only noted. Deleting the finder ends the search without
+    a result.
 */
-class InstrumentFinder : private juce::Thread
+class InstrumentFinder : private juce::Timer
 {
 public:
     /** How long each output's turn lasts at most, and the whole search. */
@@ -58,17 +60,29 @@ public:
 
 private:
     class InputTap;
-    struct Shared;
+    enum class Step { settleInputs, openOutput, settleOutput, listen };
 
-    void run() override;
-    std::vector<Match> search();
+    void timerCallback() override;
+    void openNextOutput();
+    void endTurn();
+    void finish();
+    void closeAll();
+    double now() const;
 
     MidiDeviceService& service;
-    std::shared_ptr<Shared> shared;
-    std::atomic<bool> searching { false };
+    std::function<void (std::vector<Match>)> done;
+    bool searching = false;
 
+    juce::Array<juce::MidiDeviceInfo> inputDevices, outputDevices;
+    std::vector<std::unique_ptr<InputTap>> taps;
+    std::unique_ptr<MidiOutputPort> output;
+    int outputIndex = -1;
+    Step step = Step::settleInputs;
+    double startedMs = 0.0, stepEndsMs = 0.0;
+    std::vector<Match> matches;
+
+    // Written by the input ports' threads, read by the timer.
     std::mutex answerLock;
-    std::condition_variable answerArrived;
     std::vector<int> answeringInputs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstrumentFinder)
