@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include "device/storage/DataFolder.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -24,7 +25,7 @@ namespace
         }
 
         const auto file = DataFolder::applicationData().getChildFile ("large.p12l");
-        ProgramFiles::writeFile (file, ProgramFiles::libraryFileBytes (records));
+        ProgramFileIO::writeFile (file, ProgramFiles::libraryFileBytes (records));
         return file;
     }
 }

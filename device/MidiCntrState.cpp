@@ -1,6 +1,7 @@
 #include "MidiCntrState.h"
 #include "device/storage/BankStore.h"
 #include "device/storage/DataFolder.h"
+#include "model/DSI_Program.h"
 #include "model/GlobalSettings.h"
 
 namespace
@@ -31,6 +32,7 @@ MidiCntrState::MidiCntrState()
 {
     settings.sync (DataFolder::file (SettingsBlock::fileName), false);
     midiChannel = settings.channel();
+    totalRecallOn = settings.get (SettingsBlock::totalRecallOffByte) == 0;
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
@@ -522,6 +524,9 @@ void MidiCntrState::handleGlobalDump (const juce::uint8* bytes, int size)
     for (int i = 0; i < count; ++i)
         globalData[(size_t) i] = bytes[4 + i];
 
+    // A recall goes out before the instrument counts as on-line, so whoever sees
+    // it on-line finds the dump already sent.
+    sendPendingRecall();
     globalsArrived = true;
     postEvent (ChangeEvents::online);
 }
@@ -955,6 +960,43 @@ void MidiCntrState::setClockOn (bool on)
 {
     clockOn = on;
     settings.set (SettingsBlock::clockByte, on ? 1 : 0);
+}
+
+void MidiCntrState::setTotalRecallOn (bool on)
+{
+    totalRecallOn = on;
+    settings.set (SettingsBlock::totalRecallOffByte, on ? 0 : 1);
+
+    if (! on)
+        recallPending = false;
+}
+
+void MidiCntrState::recallCurrentProgram()
+{
+    if (! totalRecallOn)
+        return;
+
+    recallPending = true;
+
+    // On-line: the dump goes out now. Off-line: the probe's answer (or the next
+    // one the editor sends) brings the instrument on-line and sends it then.
+    if (globalsArrived)
+        sendPendingRecall();
+    else if (ports->isOpen (false))
+        requestGlobals();
+}
+
+void MidiCntrState::sendPendingRecall()
+{
+    // Runs on the message thread or, when the instrument comes on-line, on the
+    // MIDI input thread: whichever takes the flag sends the one dump.
+    if (! recallPending.exchange (false) || ! totalRecallOn)
+        return;
+
+    const auto current = programBank->currentData();
+    DSI_Program program;
+    program.setData (current.data(), current.size());
+    ports->sendSysEx (program.packEditBuffer());
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)

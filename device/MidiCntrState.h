@@ -233,6 +233,16 @@ public:
     bool isClockOn() const noexcept { return clockOn; }
     void setClockOn (bool on);
 
+    /** True when a restored project's program goes to the instrument (on unless switched off). */
+    bool isTotalRecallOn() const noexcept { return totalRecallOn; }
+
+    /** Switches total recall (kept in the settings block); off also drops a recall still waiting. */
+    void setTotalRecallOn (bool on);
+
+    /** With total recall on, sends the current program once as an edit-buffer dump: now when
+        the instrument is on-line, otherwise when it next comes on-line (it is probed). */
+    void recallCurrentProgram();
+
     std::atomic<int> presetIndex { -1 };
     std::atomic<bool> thruInToHost { false }, thruHostToOut { false };
     int keyboardOctave = 2, keyboardVelocity = 100;
@@ -261,6 +271,7 @@ private:
     void continueBankReception (int bank, int program);
     void flushSysexBuffer();
     void selectSlotWithSend (int slot);
+    void sendPendingRecall();
     int channelNibble() const noexcept { return MIDI_PORTS_Control::channelNibble (midiChannel); }
 
     //==============================================================================
@@ -293,6 +304,7 @@ private:
     std::array<std::atomic<int>, SettingsBlock::numDelays> delayTable {};
     std::atomic<int> rateIndex { 0 };
     std::atomic<bool> clockOn { false };
+    std::atomic<bool> totalRecallOn { true }, recallPending { false };
     std::atomic<int> midiChannel { 1 };
 
     std::atomic<bool> transferInProgress { false }, receivingBanks { false };

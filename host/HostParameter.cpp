@@ -8,7 +8,7 @@ HostParameter::HostParameter (TonvexAudioProcessor& o, int index)
 
 float HostParameter::getValue() const              { return owner.getParameter (hostIndex); }
 void HostParameter::setValue (float newValue)      { owner.setParameter (hostIndex, newValue); }
-float HostParameter::getDefaultValue() const       { return 0.0f; }
+float HostParameter::getDefaultValue() const       { return owner.hostParameterDefault (hostIndex); }
 juce::String HostParameter::getLabel() const       { return {}; }
 bool HostParameter::isDiscrete() const             { return true; }
 int HostParameter::getNumSteps() const             { return owner.hostParameterMaximum (hostIndex) + 1; }

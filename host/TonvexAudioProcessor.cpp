@@ -1,19 +1,14 @@
 #include "TonvexAudioProcessor.h"
 #include "editor/TonvexAudioProcessorEditor.h"
 #include "host/HostParameter.h"
-#include "device/storage/BankStore.h"
+#include "device/PresetBankState.h"
 #include "model/DSI_Program.h"
 
 namespace
 {
     constexpr int gestureTimeoutMs = 200;
     constexpr int defaultVolume = 100;   // controller 7 before the host sets it
-
-    // The headers of the two state chunks: one byte per character, no terminator.
-    constexpr const char* bankChunkTag = "Prophet12TonvexBankVersion100";
-    constexpr int bankChunkHeaderSize = 29;
-    constexpr int fullChunkSize = bankChunkHeaderSize + ProgramFormat::bankBytes + ProgramFormat::recordSize + 1;
-    constexpr const char* programChunkTag = "Prophet12TonvexSettingsVersion100";
+    constexpr int pitchBendCentre = 8192;
 
     /** Rounds to the nearest integer, ties to the even one, whatever rounding mode the host set. */
     int roundHalfEven (double v) noexcept
@@ -238,86 +233,26 @@ void TonvexAudioProcessor::changeProgramName (int index, const juce::String& new
 //==============================================================================
 void TonvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto& bank = controller.getProgramBank();
-    juce::MemoryOutputStream out (destData, true);
-    out.write (bankChunkTag, bankChunkHeaderSize);
-
-    auto slots = bank.allSlotData();
-    slots.ensureSize (ProgramFormat::bankBytes, true);
-    out.write (slots.getData(), ProgramFormat::bankBytes);
-
-    // A plug-in whose program was never chosen saves its current program as entry 0.
-    int index = controller.presetIndex;
-
-    if (index == -1)
-    {
-        index = 0;
-        controller.presetIndex = 0;
-        bank.storeSlot (0, bank.currentData());
-        const auto current = bank.currentData();
-        out.write (current.data(), current.size());
-    }
-    else
-    {
-        index = juce::jmax (0, index);
-        controller.presetIndex = index;
-        const auto entry = bank.slotRecord (index);
-        out.write (entry.data(), entry.size());
-    }
-
-    out.writeByte ((char) (index & 0xFF));
+    const auto chunk = PresetBankState::saveFull (controller);
+    destData.append (chunk.getData(), chunk.getSize());
 }
 
 void TonvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    restoreFullState (data, sizeInBytes);
-}
-
-bool TonvexAudioProcessor::restoreFullState (const void* data, int sizeInBytes)
-{
-    // Only the 99 entries are taken; a chunk that does not hold them all is refused whole.
-    if (data == nullptr || sizeInBytes < bankChunkHeaderSize + ProgramFormat::bankBytes)
-        return false;
-
-    controller.getProgramBank().setAllSlotData (static_cast<const juce::uint8*> (data) + bankChunkHeaderSize,
-                                                ProgramFormat::bankBytes);
-    return true;
+    // The host's parameter values follow by themselves: they are read from the
+    // current program, which the restore replaces.
+    PresetBankState::restoreFull (controller, data, (size_t) juce::jmax (0, sizeInBytes));
 }
 
 void TonvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
 {
-    auto& bank = controller.getProgramBank();
-
-    if (controller.presetIndex < 0)
-        controller.presetIndex = 0;
-
-    const auto current = bank.currentData();
-    bank.storeSlot (controller.presetIndex, current);
-
-    juce::MemoryOutputStream out (destData, true);
-    out.write (programChunkTag, BankStore::programChunkHeaderSize);
-    out.write (current.data(), current.size());
+    const auto chunk = PresetBankState::saveProgram (controller);
+    destData.append (chunk.getData(), chunk.getSize());
 }
 
 void TonvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    restoreProgramState (data, sizeInBytes);
-}
-
-bool TonvexAudioProcessor::restoreProgramState (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes < BankStore::programChunkSize)
-        return false;
-
-    if (controller.presetIndex < 0)
-        controller.presetIndex = 0;
-
-    const auto record = recordFromBytes (static_cast<const juce::uint8*> (data) + BankStore::programChunkHeaderSize,
-                                         ProgramFormat::recordSize);
-    auto& bank = controller.getProgramBank();
-    bank.storeSlotAndCurrent (controller.presetIndex, record);
-    controller.postEvent (ChangeEvents::refresh);
-    return true;
+    PresetBankState::restoreProgram (controller, data, (size_t) juce::jmax (0, sizeInBytes));
 }
 
 //==============================================================================
@@ -333,6 +268,29 @@ int TonvexAudioProcessor::hostParameterMaximum (int hostIndex) const
         return controller.getTable().parameterMax (controller.getTable().parameterOfHost (hostIndex));
 
     return 0;
+}
+
+float TonvexAudioProcessor::hostParameterDefault (int hostIndex) const
+{
+    if (hostIndex == pitchBendHostIndex)
+        return (float) pitchBendCentre / (float) hostParameterMaximum (hostIndex);
+
+    if (hostIndex == firstControllerHostIndex + 7)
+        return (float) defaultVolume / (float) hostParameterMaximum (hostIndex);
+
+    if (! juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+        return 0.0f;
+
+    // "Program No.", the sliders and their latches rest at 0; so does a parameter whose
+    // range holds a single value (the init program may store another byte there).
+    const auto& table = controller.getTable();
+    const int parameter = table.parameterOfHost (hostIndex);
+    const int maximum = table.parameterMax (parameter);
+
+    if (parameter >= ParameterTable::numProgramParameters || maximum <= 0)
+        return 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, (float) initProgram()[(size_t) parameter] / (float) maximum);
 }
 
 int TonvexAudioProcessor::scaledProgramValue (int parameter, float normalisedValue) const

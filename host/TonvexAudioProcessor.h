@@ -67,12 +67,6 @@ public:
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
-    /** Applies a full state chunk; false (and nothing changed) when it is too short. */
-    bool restoreFullState (const void* data, int sizeInBytes);
-
-    /** Applies a current-program chunk; false (and nothing changed) when it is too short. */
-    bool restoreProgramState (const void* data, int sizeInBytes);
-
     //==============================================================================
     using juce::AudioProcessor::getParameterName;
     using juce::AudioProcessor::getParameterText;
@@ -94,6 +88,10 @@ public:
 
     /** The largest value of parameter h (the scale of its normalised value). */
     int hostParameterMaximum (int hostIndex) const;
+
+    /** The normalised value a host resets parameter h to: a program parameter's value in the
+        init program; volume 100, pitch bend centred and every other controller 0. */
+    float hostParameterDefault (int hostIndex) const;
 
     //==============================================================================
     /** Every parameter change (editor, program selection, instrument) arrives here. */

@@ -1,5 +1,6 @@
 #include "FileMan.h"
 #include "device/storage/DataFolder.h"
+#include "library/ProgramFileIO.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -156,7 +157,7 @@ void FileMan::chooseAndLoadProgram (ReadCallback onRead)
     chooseFile (loadProgram, {}, [onRead] (const juce::File& file)
     {
         if (onRead != nullptr)
-            onRead (ProgramFiles::readPrograms (file, ProgramFiles::Kind::program));
+            onRead (ProgramFileIO::readPrograms (file, ProgramFiles::Kind::program));
     });
 }
 
@@ -165,7 +166,7 @@ void FileMan::chooseAndLoadBank (ReadCallback onRead)
     chooseFile (loadBank, {}, [onRead] (const juce::File& file)
     {
         if (onRead != nullptr)
-            onRead (ProgramFiles::readPrograms (file, ProgramFiles::Kind::bank));
+            onRead (ProgramFileIO::readPrograms (file, ProgramFiles::Kind::bank));
     });
 }
 
@@ -174,7 +175,7 @@ void FileMan::chooseAndSave (int kind, const juce::String& suggestedName, const 
 {
     chooseFile (kind, suggestedName, [bytes, onSaved] (const juce::File& file)
     {
-        const auto result = ProgramFiles::writeFile (file, bytes);
+        const auto result = ProgramFileIO::writeFile (file, bytes);
 
         if (onSaved != nullptr)
             onSaved (result);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 #include <functional>
 
 //==============================================================================

@@ -1,7 +1,7 @@
 #include "PresetBank.h"
-#include "host/TonvexAudioProcessor.h"
-#include "device/storage/BankStore.h"
+#include "device/PresetBankState.h"
 #include "library/FileMan.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -17,7 +17,7 @@ namespace
     template <typename Check>
     ProgramFiles::Read readChecked (const juce::File& file, Check check, juce::MemoryBlock& bytes)
     {
-        auto content = ProgramFiles::readFile (file);
+        auto content = ProgramFileIO::readFile (file);
 
         if (! content.ok())
         {
@@ -32,20 +32,21 @@ namespace
 }
 
 //==============================================================================
-PresetBank::PresetBank (TonvexAudioProcessor& p)
-    : processor (p)
+PresetBank::PresetBank (MidiCntrState& c)
+    : controller (c)
 {
 }
 
 Bank_Program& PresetBank::entries() const
 {
-    return processor.getController().getProgramBank();
+    return controller.getProgramBank();
 }
 
 void PresetBank::entriesChanged()
 {
-    // Hosts show the entries as their program list: let them read the names again.
-    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    // Hosts show the entries as their program list: they must read the names again.
+    if (onHostProgramsChanged != nullptr)
+        onHostProgramsChanged();
 }
 
 int PresetBank::numEntries() const
@@ -60,13 +61,12 @@ juce::String PresetBank::entryName (int entry) const
 
 int PresetBank::currentEntry() const
 {
-    return juce::jmax (0, processor.getController().presetIndex.load());
+    return juce::jmax (0, controller.presetIndex.load());
 }
 
 //==============================================================================
 std::vector<LibraryMenuItem> PresetBank::loadMenu() const
 {
-    auto& controller = processor.getController();
     std::vector<LibraryMenuItem> items {
         { singlePresetItem, "Load Single Preset File" },
         { presetBankItem, "Load Preset Bank File" },
@@ -88,8 +88,6 @@ std::vector<LibraryMenuItem> PresetBank::loadMenu() const
 
 std::vector<LibraryMenuItem> PresetBank::saveMenu()
 {
-    auto& controller = processor.getController();
-
     if (controller.presetIndex < 0)
         controller.presetIndex = 0;
 
@@ -157,7 +155,7 @@ juce::Result PresetBank::loadPresetFile (const juce::File& file)
     if (! read.ok())
         return failure (read);
 
-    processor.restoreProgramState (bytes.getData(), (int) bytes.getSize());
+    PresetBankState::restoreProgram (controller, bytes.getData(), bytes.getSize());
     entriesChanged();
     return juce::Result::ok();
 }
@@ -170,14 +168,14 @@ juce::Result PresetBank::loadPresetBankFile (const juce::File& file)
     if (! read.ok())
         return failure (read);
 
-    processor.restoreFullState (bytes.getData(), (int) bytes.getSize());
+    PresetBankState::restoreFull (controller, bytes.getData(), bytes.getSize());
     entriesChanged();
     return juce::Result::ok();
 }
 
 juce::Result PresetBank::loadProgramBankFile (const juce::File& file)
 {
-    const auto read = ProgramFiles::readPrograms (file, ProgramFiles::Kind::bank);
+    const auto read = ProgramFileIO::readPrograms (file, ProgramFiles::Kind::bank);
 
     if (! read.ok())
         return failure (read);
@@ -191,7 +189,7 @@ void PresetBank::fillFromBank (int bank)
     if (! juce::isPositiveAndBelow (bank, numBanks))
         return;
 
-    const auto data = processor.getController().getBank (bank).allSlotData();
+    const auto data = controller.getBank (bank).allSlotData();
     entries().setAllSlotData (data.getData(), data.getSize());
     entriesChanged();
 }
@@ -206,43 +204,38 @@ void PresetBank::fillFromPrograms (const std::vector<ProgramRecord>& records)
 
 juce::Result PresetBank::savePresetFile (const juce::File& file)
 {
-    return ProgramFiles::writeFile (file, presetBytes());
+    return ProgramFileIO::writeFile (file, presetBytes());
 }
 
 juce::Result PresetBank::savePresetBankFile (const juce::File& file)
 {
-    return ProgramFiles::writeFile (file, presetBankBytes());
+    return ProgramFileIO::writeFile (file, presetBankBytes());
 }
 
 juce::MemoryBlock PresetBank::presetBytes()
 {
-    juce::MemoryBlock chunk;
-    processor.getCurrentProgramStateInformation (chunk);
-    return chunk;
+    return PresetBankState::saveProgram (controller);
 }
 
 juce::MemoryBlock PresetBank::presetBankBytes()
 {
-    juce::MemoryBlock chunk;
-    processor.getStateInformation (chunk);
-    return chunk;
+    return PresetBankState::saveFull (controller);
 }
 
 //==============================================================================
 void PresetBank::apply (int entry)
 {
-    if (juce::isPositiveAndBelow (entry, numEntries()))
-        processor.setCurrentProgram (entry);
+    if (! juce::isPositiveAndBelow (entry, numEntries()))
+        return;
+
+    controller.presetIndex = entry;
+    controller.loadPreset();
 }
 
 bool PresetBank::applyProgram (const ProgramRecord& record)
 {
-    juce::MemoryOutputStream chunk ((size_t) BankStore::programChunkSize);
-    chunk << BankStore::programChunkTag << ProgramFiles::chunkVersion;
-    chunk.write (record.data(), record.size());
-
-    jassert (chunk.getDataSize() == (size_t) BankStore::programChunkSize);
-    return processor.restoreProgramState (chunk.getData(), (int) chunk.getDataSize());
+    PresetBankState::applyProgram (controller, record);
+    return true;
 }
 
 LibraryPrompt PresetBank::renamePrompt (int entry) const
@@ -276,7 +269,7 @@ void PresetBank::storeCurrent (int entry, const juce::String& name)
 
     const auto current = entries().currentData();
     entries().storeSlot (entry, ProgramLibrary::withName (current, name, current[ProgramFormat::categoryOffset]));
-    processor.setCurrentProgram (entry);
+    apply (entry);
     entriesChanged();
 }
 

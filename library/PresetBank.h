@@ -1,10 +1,9 @@
 #pragma once
 
+#include "device/MidiCntrState.h"
 #include "library/LibraryMenuItem.h"
 #include "library/LibraryPrompt.h"
-#include "library/ProgramFiles.h"
-
-class TonvexAudioProcessor;
+#include "model/ProgramFiles.h"
 
 //==============================================================================
 /**
@@ -12,12 +11,14 @@ class TonvexAudioProcessor;
     as its programs, owned by the device controller ("Program Bank" and
     presetIndex).
 
-    Preset files are the processor's own state chunks, so every load and save
-    goes through the processor's state operations: a single preset (.fxp) is
-    the current-program chunk, a preset bank (.fxb) the full chunk. A file is
-    checked before it reaches them; a file that is refused changes nothing.
+    Preset files are the host's state chunks, read and written by the same
+    code as the host's project state (PresetBankState): a single preset (.fxp)
+    is the program chunk, a preset bank (.fxb) the full chunk. A file is
+    checked first; a file that is refused changes nothing.
 
-    Nothing here is sent to the instrument. Message thread only.
+    Nothing here is sent to the instrument, except that a preset file that
+    changes the current program is recalled on it as a restored project is
+    (when total recall is on). Message thread only.
 */
 class PresetBank
 {
@@ -33,8 +34,12 @@ public:
     static constexpr const char* storeTargetPrompt = "Replace:";
     static constexpr const char* presetBankFileName = "Prophet 12 Preset Bank";
 
-    /** Works on the processor's preset bank; the processor must outlive this object. */
-    explicit PresetBank (TonvexAudioProcessor& processor);
+    /** Works on the controller's preset bank; the controller must outlive this object. */
+    explicit PresetBank (MidiCntrState& controller);
+
+    /** Called after the entries or the entry the host sees as its program changed, so the
+        owner can let the host read its program list again. */
+    std::function<void()> onHostProgramsChanged;
 
     //==============================================================================
     /** The number of entries (rows of the list). */
@@ -69,7 +74,8 @@ public:
     /** A single preset file replaces entry presetIndex and the current program. */
     juce::Result loadPresetFile (const juce::File& file);
 
-    /** A preset bank file replaces the 99 entries (the current program stays). */
+    /** A preset bank file replaces the 99 entries, the current program and the entry the
+        host sees as its program. */
     juce::Result loadPresetBankFile (const juce::File& file);
 
     /** A program bank file's programs replace the entries from the first on. */
@@ -97,8 +103,8 @@ public:
     /** Makes entry e the host's program and the current program. */
     void apply (int entry);
 
-    /** Makes a record the current program and the content of entry presetIndex, through
-        the processor's current-program state operation (the editor refreshes). */
+    /** Makes a record the current program and the content of entry presetIndex (the editor
+        refreshes); nothing is sent to the instrument. */
     bool applyProgram (const ProgramRecord& record);
 
     /** The rename question for entry e. */
@@ -128,7 +134,7 @@ private:
     Bank_Program& entries() const;
     void entriesChanged();
 
-    TonvexAudioProcessor& processor;
+    MidiCntrState& controller;
 
     JUCE_DECLARE_NON_COPYABLE (PresetBank)
 };

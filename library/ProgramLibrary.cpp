@@ -3,6 +3,7 @@
 #include "device/storage/DataFolder.h"
 #include "library/FileMan.h"
 #include "library/PresetBank.h"
+#include "library/ProgramFileIO.h"
 #include "model/DSI_Program.h"
 
 #include <string_view>
@@ -38,7 +39,7 @@ juce::File ProgramLibrary::dataFolderFile()
 //==============================================================================
 juce::Result ProgramLibrary::loadFile (const juce::File& source)
 {
-    const auto read = ProgramFiles::readPrograms (source, ProgramFiles::Kind::library);
+    const auto read = ProgramFileIO::readPrograms (source, ProgramFiles::Kind::library);
 
     if (! read.ok())
         return refusedFrom (read);
@@ -64,7 +65,7 @@ juce::Result ProgramLibrary::saveFile (const juce::File& target)
     if (programs.empty())
         return juce::Result::fail ("The library is empty; nothing was written.");
 
-    const auto result = ProgramFiles::writeFile (target, ProgramFiles::libraryFileBytes (programs));
+    const auto result = ProgramFileIO::writeFile (target, ProgramFiles::libraryFileBytes (programs));
 
     if (result.wasOk())
     {
@@ -81,7 +82,7 @@ juce::Result ProgramLibrary::saveDataFolderFile()
     if (dataFolderCopyCurrent)
         return juce::Result::ok();
 
-    const auto result = ProgramFiles::writeFile (dataFolderFile(), ProgramFiles::libraryFileBytes (programs));
+    const auto result = ProgramFileIO::writeFile (dataFolderFile(), ProgramFiles::libraryFileBytes (programs));
 
     if (result.wasOk())
     {
@@ -149,7 +150,7 @@ juce::Result ProgramLibrary::stageMenuChoice (int menuId, MidiCntrState& control
 juce::Result ProgramLibrary::stageFile (const juce::File& source)
 {
     staged.clear();
-    const auto content = ProgramFiles::readFile (source);
+    const auto content = ProgramFileIO::readFile (source);
 
     if (! content.ok())
         return juce::Result::fail (content.error);
@@ -176,7 +177,7 @@ juce::Result ProgramLibrary::stageFile (const juce::File& source)
 juce::Result ProgramLibrary::stageBankFile (const juce::File& source)
 {
     staged.clear();
-    const auto read = ProgramFiles::readPrograms (source, ProgramFiles::Kind::bank);
+    const auto read = ProgramFileIO::readPrograms (source, ProgramFiles::Kind::bank);
 
     if (read.ok())
         stagePrograms (read.programs);
@@ -371,12 +372,12 @@ void ProgramLibrary::deleteProgram (int position)
     rebuildRows();
 }
 
-bool ProgramLibrary::applySelected (TonvexAudioProcessor& processor) const
+bool ProgramLibrary::applySelected (MidiCntrState& controller) const
 {
     if (! juce::isPositiveAndBelow (selectedProgram, size()))
         return false;
 
-    PresetBank presetBank (processor);
+    PresetBank presetBank (controller);
     return presetBank.applyProgram (program (selectedProgram));
 }
 

@@ -2,11 +2,10 @@
 
 #include "library/LibraryMenuItem.h"
 #include "library/LibraryPrompt.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 #include "library/ProgramSummary.h"
 
 class MidiCntrState;
-class TonvexAudioProcessor;
 
 //==============================================================================
 /**
@@ -138,9 +137,9 @@ public:
     /** The answer "OK": program p leaves the library. */
     void deleteProgram (int position);
 
-    /** Applies the selected program through the processor's current-program state operation;
-        false when nothing is selected. */
-    bool applySelected (TonvexAudioProcessor& processor) const;
+    /** Makes the selected program the current program and the content of the preset bank's
+        current entry; false when nothing is selected. */
+    bool applySelected (MidiCntrState& controller) const;
 
     /** A copy of a record with a new name (kept when empty) and category (kept when negative). */
     static ProgramRecord withName (const ProgramRecord& record, const juce::String& name, int category);

@@ -131,14 +131,19 @@ TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
         MidiCntrState controller;
         EXPECT_FALSE (controller.isClockOn());
         EXPECT_TRUE (controller.thruHostToOut.load());
+        EXPECT_TRUE (controller.isTotalRecallOn());     // a fresh block, or one of an older build
         controller.setMidiChannel (9);
         controller.setClockOn (true);
+        controller.setTotalRecallOn (false);
         controller.setDelays (0, { 1, 12, 3, 4, 5, 6, 7 });
     }
+
+    EXPECT_EQ (static_cast<const juce::uint8*> (rig.folder.read (SettingsBlock::fileName).getData())[12], 1);
 
     MidiCntrState controller;
     EXPECT_EQ (controller.getMidiChannel(), 9);
     EXPECT_TRUE (controller.isClockOn());
+    EXPECT_FALSE (controller.isTotalRecallOn());
     EXPECT_EQ (controller.getDelays(), juce::Array<int> ({ 1, 12, 3, 4, 5, 6, 7 }));
 
     controller.setSampleRate (48000);

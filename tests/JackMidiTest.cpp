@@ -8,7 +8,7 @@
 #include "device/midi/JackMidiInputPort.h"
 #include "device/midi/JackMidiOutputPort.h"
 #include "device/midi/JackMidiOutputQueue.h"
-#include "library/ProgramFiles.h"
+#include "model/ProgramFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>

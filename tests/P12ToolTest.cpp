@@ -6,6 +6,7 @@
 #include "host/TonvexAudioProcessor.h"
 #include "library/FileMan.h"
 #include "library/PresetBank.h"
+#include "library/ProgramFileIO.h"
 
 namespace
 {
@@ -135,14 +136,16 @@ TEST_F (ToolTest, ConvertsToAndFromFxPresetBanks)
 
     // The plug-in takes the tool's preset bank, and the tool takes the plug-in's.
     TonvexAudioProcessor processor;
-    PresetBank presetBank (processor);
+    PresetBank presetBank (processor.getController());
     ASSERT_TRUE (presetBank.loadPresetBankFile (juce::File (path ("all.fxb"))).wasOk());
     EXPECT_EQ (ProgramFiles::recordsOf (processor.getController().getProgramBank()), sampleRecords (99));
+    EXPECT_EQ (processor.getController().currentProgramData(), sampleRecord (1));
+    EXPECT_EQ (presetBank.presetBankBytes(), bytesOf ("all.fxb"));
 
     processor.setCurrentProgram (8);
     ASSERT_TRUE (presetBank.savePresetFile (juce::File (path ("one.fxp"))).wasOk());
     ASSERT_EQ (runTool ({ "convert", path ("one.fxp"), path ("one.p12p") }).exitCode, 0);
-    EXPECT_EQ (ProgramFiles::readPrograms (juce::File (path ("one.p12p")), ProgramFiles::Kind::program).programs,
+    EXPECT_EQ (ProgramFileIO::readPrograms (juce::File (path ("one.p12p")), ProgramFiles::Kind::program).programs,
                std::vector<ProgramRecord> { sampleRecord (9) });
 
     ASSERT_EQ (runTool ({ "convert", path ("all.fxb"), path ("again.p12l") }).exitCode, 0);
@@ -165,7 +168,7 @@ TEST_F (ToolTest, BanksArePaddedOrRefused)
     for (auto& r : expected)
         r[1022] = r[1023] = 0;
 
-    EXPECT_EQ (ProgramFiles::readPrograms (juce::File (path ("three.p12b")), ProgramFiles::Kind::bank).programs, expected);
+    EXPECT_EQ (ProgramFileIO::readPrograms (juce::File (path ("three.p12b")), ProgramFiles::Kind::bank).programs, expected);
 
     struct Case { const char* in; const char* out; const char* message; };
     const Case refusals[] = {

@@ -1,6 +1,6 @@
-// The plug-in preset bank: its files are the processor's own state chunks, so
-// every operation is checked through the processor (and across two processors,
-// as when a file travels from one project to another).
+// The plug-in preset bank: its files are the host's state chunks, so every
+// operation is checked against the processor's own state operations (and across
+// two plug-ins, as when a file travels from one project to another).
 
 #include "DeviceRig.h"
 #include "LibrarySamples.h"
@@ -18,7 +18,7 @@ namespace
         TonvexAudioProcessor processor;
         MidiCntrState& controller = processor.getController();
         Bank_Program& entries = controller.getProgramBank();
-        PresetBank presetBank { processor };
+        PresetBank presetBank { controller };
 
         juce::File file (const juce::String& name) const    { return DataFolder::applicationData().getChildFile (name); }
 
@@ -29,7 +29,7 @@ namespace
     struct OtherPlugin
     {
         TonvexAudioProcessor processor;
-        PresetBank presetBank { processor };
+        PresetBank presetBank { processor.getController() };
 
         OtherPlugin()
         {
@@ -75,14 +75,18 @@ TEST_F (PresetBankTest, PresetFilesTravelBetweenPlugins)
     EXPECT_EQ (presetFile.getSize(), 1057);
 
     processor.setCurrentProgram (5);
-    const auto currentBefore = controller.currentProgramData();
     DeviceRig::EventLog bankEvents (controller);
+    int hostProgramsChanged = 0;
+    presetBank.onHostProgramsChanged = [&] { ++hostProgramsChanged; };
 
-    // A preset bank replaces the entries and leaves the current program alone.
+    // A preset bank is a whole project's state: the entries, the sound and the host's program.
     ASSERT_TRUE (presetBank.runLoadChoice (PresetBank::presetBankItem, bankFile).wasOk());
     EXPECT_EQ (allEntries(), ProgramFiles::recordsOf (other.processor.getController().getProgramBank()));
-    EXPECT_EQ (controller.currentProgramData(), currentBefore);
-    EXPECT_FALSE (bankEvents.contains (ChangeEvents::refresh));
+    EXPECT_EQ (controller.currentProgramData(), sampleRecord (1040));
+    EXPECT_EQ (processor.getCurrentProgram(), 40);
+    EXPECT_TRUE (bankEvents.contains (ChangeEvents::refresh));
+    EXPECT_EQ (hostProgramsChanged, 1);
+    processor.setCurrentProgram (5);
 
     // A single preset replaces entry 5 and the current program; the host's program stays 5.
     entries.storeSlot (5, sampleRecord (5));

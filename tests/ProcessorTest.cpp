@@ -2,6 +2,7 @@
 // other side of its ports: parameters, gestures, programs, routing, state.
 
 #include "DeviceRig.h"
+#include "LibrarySamples.h"
 #include "host/TonvexAudioProcessor.h"
 
 using namespace DeviceRig;
@@ -266,47 +267,67 @@ TEST_F (Processor, HostNotesReachTheInstrumentAndInstrumentNotesReachTheHost)
 }
 
 //==============================================================================
-TEST_F (Processor, FreshStateSavesTheCurrentProgramAsEntryZero)
+TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
 {
     auto& controller = processor.getController();
     controller.setValue (85, 17);
     const auto current = controller.currentProgramData();
+    const auto entryZeroBefore = controller.getProgramBank().slotRecord (0);
 
+    // A fresh plug-in stores its current program as entry 0, after writing the entries.
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
     ASSERT_EQ (state.getSize(), 102430u);
     const auto* bytes = static_cast<const juce::uint8*> (state.getData());
     EXPECT_EQ (0, std::memcmp (bytes, "Prophet12TonvexBankVersion100", 29));
+    EXPECT_EQ (0, std::memcmp (bytes + 29, entryZeroBefore.data(), 1024));
     EXPECT_EQ (0, std::memcmp (bytes + 101405, current.data(), 1024));
     EXPECT_EQ (bytes[102429], 0);
     EXPECT_EQ (controller.presetIndex.load(), 0);
     EXPECT_EQ (controller.getProgramBank().slotRecord (0), current);
 
-    controller.presetIndex = 7;
+    // With entry 7 chosen and then edited, the edited sound is saved; entry 7 stays as it was.
+    processor.setCurrentProgram (7);
+    const auto entry7 = controller.getProgramBank().slotRecord (7);
+    controller.setValue (85, entry7[85] == 44 ? 45 : 44);
+    const auto edited = controller.currentProgramData();
+
     juce::MemoryBlock second;
     processor.getStateInformation (second);
     ASSERT_EQ (second.getSize(), 102430u);
     bytes = static_cast<const juce::uint8*> (second.getData());
-    EXPECT_EQ (0, std::memcmp (bytes + 101405, controller.getProgramBank().slotRecord (7).data(), 1024));
+    EXPECT_EQ (0, std::memcmp (bytes + 101405, edited.data(), 1024));
+    EXPECT_EQ (0, std::memcmp (bytes + 29 + 7 * 1024, entry7.data(), 1024));
     EXPECT_EQ (bytes[102429], 7);
+    EXPECT_EQ (controller.getProgramBank().slotRecord (7), entry7);
 }
 
-TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSamePresetBank)
+TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSameSoundAndBytes)
 {
     processor.changeProgramName (4, "Saved Lead");
+    processor.getController().setValue (85, 99);
+    const int cutoff = hostIndexOf (85);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
     TonvexAudioProcessor restored;
-    const auto currentBefore = restored.getController().currentProgramData();
+    auto& controller = restored.getController();
+    controller.takeEvents();
     restored.setStateInformation (state.getData(), (int) state.getSize());
 
     for (int i = 0; i < 99; ++i)
         ASSERT_EQ (restored.getProgramName (i), processor.getProgramName (i)) << i;
 
     EXPECT_EQ (restored.getProgramName (4), "Saved Lead");
-    EXPECT_EQ (restored.getController().currentProgramData(), currentBefore);
+    EXPECT_EQ (controller.currentProgramData(), processor.getController().currentProgramData());
+    EXPECT_EQ (restored.getCurrentProgram(), 4);
+    EXPECT_FLOAT_EQ (restored.getParameter (cutoff), 99.0f / 164.0f);
+    EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::refresh));
+
+    juce::MemoryBlock resaved;
+    restored.getStateInformation (resaved);
+    EXPECT_EQ (resaved, state);
 }
 
 TEST_F (Processor, ShortOrGarbageChunksChangeNothing)
@@ -347,6 +368,123 @@ TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
     EXPECT_EQ (controller.currentProgramData(), current);
     EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
     EXPECT_TRUE (controller.takeEvents().contains (ChangeEvents::refresh));
+}
+
+//==============================================================================
+namespace
+{
+    bool isEditBufferDump (const Bytes& m)
+    {
+        return m.size() == 1176 && m[0] == 0xF0 && m[1] == 0x01 && m[2] == 0x2B && m[3] == 0x03;
+    }
+
+    /** Sends a marker through the same port and waits for it, then counts the edit-buffer
+        dumps the simulator received from message `from` on: nothing sent before the marker
+        can still be on its way. */
+    int editBufferDumpsSince (TonvexAudioProcessor& processor, SimulatedRig& rig, int from)
+    {
+        const Bytes marker { 0xB0, 0x55, 0x2A };
+        processor.getController().getPorts().sendController (1, marker[1], marker[2]);
+
+        std::vector<Bytes> received;
+        const bool arrived = waitUntil ([&]
+        {
+            received = rig.received (from);
+            return std::find (received.begin(), received.end(), marker) != received.end();
+        });
+
+        EXPECT_TRUE (arrived);
+        return (int) std::count_if (received.begin(), received.end(), isEditBufferDump);
+    }
+
+    /** The full chunk of a plug-in whose current program is the given one. */
+    juce::MemoryBlock projectWithSound (TonvexAudioProcessor& processor, const ProgramRecord& sound)
+    {
+        processor.getController().getProgramBank().setCurrent (sound);
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        return state;
+    }
+}
+
+TEST_F (Processor, ARestoredProjectIsRecalledOnTheInstrumentOnce)
+{
+    auto& controller = processor.getController();
+    controller.requestGlobals();
+    ASSERT_TRUE (waitUntil ([&] { return controller.globalsReceived(); }));
+    ASSERT_TRUE (controller.isTotalRecallOn());
+
+    const auto saved = LibrarySamples::sampleRecord (77);
+    const auto project = projectWithSound (processor, saved);
+    const auto programChunk = [&]
+    {
+        juce::MemoryBlock chunk;
+        processor.getCurrentProgramStateInformation (chunk);
+        return chunk;
+    }();
+
+    struct Case { const char* name; bool recallOn; bool soundChanged; bool wholeProject; int dumps; };
+    const Case cases[] = {
+        { "project, other sound before", true, true, true, 1 },
+        { "project, same sound before", true, false, true, 0 },
+        { "program chunk, other sound before", true, true, false, 1 },
+        { "project, total recall off", false, true, true, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        controller.setTotalRecallOn (c.recallOn);
+
+        if (c.soundChanged)
+            controller.getProgramBank().setCurrent (LibrarySamples::sampleRecord (5));
+
+        const int from = rig.simulator.receivedMessages().size();
+        const auto& chunk = c.wholeProject ? project : programChunk;
+
+        if (c.wholeProject)
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        else
+            processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        EXPECT_EQ (controller.currentProgramData(), saved) << c.name;
+        EXPECT_EQ (editBufferDumpsSince (processor, rig, from), c.dumps) << c.name;
+
+        if (c.dumps > 0)
+            EXPECT_EQ (rig.simulator.editBuffer(), saved) << c.name;
+    }
+
+    EXPECT_EQ (controller.getSettings().get (SettingsBlock::totalRecallOffByte), 1);
+}
+
+TEST_F (Processor, AProjectOpenedWhileTheInstrumentIsSilentIsRecalledWhenItAnswers)
+{
+    auto& controller = processor.getController();
+    const auto saved = LibrarySamples::sampleRecord (78);
+    const auto project = projectWithSound (processor, saved);
+    controller.getProgramBank().setCurrent (LibrarySamples::sampleRecord (6));
+
+    // The instrument does not answer the probe the restore sends: nothing goes out.
+    rig.simulator.setSilent (true);
+    const int from = rig.simulator.receivedMessages().size();
+    processor.setStateInformation (project.getData(), (int) project.getSize());
+    EXPECT_FALSE (controller.globalsReceived());
+    EXPECT_EQ (editBufferDumpsSince (processor, rig, from), 0);
+
+    // It answers the editor's next probe: the sound goes out once, with the edit made
+    // in the meantime, since that is what the editor shows.
+    controller.setValue (85, 3);
+    auto expected = saved;
+    expected[85] = 3;
+    rig.simulator.setSilent (false);
+    controller.requestGlobals();
+    ASSERT_TRUE (waitUntil ([&] { return controller.globalsReceived(); }));
+    EXPECT_EQ (editBufferDumpsSince (processor, rig, from), 1);
+    EXPECT_EQ (rig.simulator.editBuffer(), expected);
+
+    // Later probes send nothing more.
+    controller.requestGlobals();
+    ASSERT_TRUE (waitUntil ([&] { return controller.globalsReceived(); }));
+    EXPECT_EQ (editBufferDumpsSince (processor, rig, from), 1);
 }
 
 TEST_F (Processor, HostProgramsAreThePresetBank)

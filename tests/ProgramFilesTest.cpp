@@ -7,7 +7,7 @@
 #include "device/storage/BankStore.h"
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
-#include "library/ProgramFiles.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -187,8 +187,8 @@ TEST (SysExFileReader, TellsAProgramFromABankByItsDumps)
 
 TEST (PresetChunkChecks, RefuseWhatIsNotThisPluginsChunk)
 {
-    const auto programHeader = join ({ text (BankStore::programChunkTag), text (ProgramFiles::chunkVersion) });
-    const auto bankHeader = join ({ text (ProgramFiles::presetBankTag), text (ProgramFiles::chunkVersion) });
+    const auto programHeader = join ({ text (StateChunk::programTag), text (StateChunk::version) });
+    const auto bankHeader = join ({ text (StateChunk::bankTag), text (StateChunk::version) });
     const auto preset = join ({ programHeader, recordBytes (sampleRecord (1)) });
     const auto presetBank = join ({ bankHeader, filled ((size_t) ProgramFormat::bankBytes + 1025, 1) });
 
@@ -203,7 +203,7 @@ TEST (PresetChunkChecks, RefuseWhatIsNotThisPluginsChunk)
         { "a preset bank without its trailing program", ProgramFiles::checkPresetBankFile, first (presetBank, 29 + 101376), nullptr, "cut short" },
         { "a preset bank cut inside the entries", ProgramFiles::checkPresetBankFile, first (presetBank, 50000), "cut short", nullptr },
         { "a preset given as a preset bank", ProgramFiles::checkPresetBankFile, preset, "not an FX preset bank", nullptr },
-        { "an unknown version", ProgramFiles::checkPresetFile, join ({ text (BankStore::programChunkTag), text ("Version200"), recordBytes ({}) }), nullptr, "version" },
+        { "an unknown version", ProgramFiles::checkPresetFile, join ({ text (StateChunk::programTag), text ("Version200"), recordBytes ({}) }), nullptr, "version" },
     };
 
     for (const auto& c : cases)
@@ -238,10 +238,10 @@ TEST (ProgramFileReaders, SurviveEveryCutOfEveryKindOfFile)
     // Each cut goes into a buffer of exactly its size, so that a reader looking one
     // byte too far is caught by the address sanitizer build.
     const auto records = sampleRecords (99);
-    const auto presetBank = join ({ text (ProgramFiles::presetBankTag), text (ProgramFiles::chunkVersion),
+    const auto presetBank = join ({ text (StateChunk::bankTag), text (StateChunk::version),
                                     filled ((size_t) ProgramFormat::bankBytes + 1025, 0xf0) });
     const juce::MemoryBlock files[] = { ProgramFiles::programFileBytes (records[0]), dumps (records), library (records),
-                                        join ({ text (BankStore::programChunkTag), text (ProgramFiles::chunkVersion),
+                                        join ({ text (StateChunk::programTag), text (StateChunk::version),
                                                 recordBytes (records[1]) }),
                                         presetBank };
     const Parser parsers[] = { ProgramFiles::parseProgramFile, ProgramFiles::parseBankFile, ProgramFiles::parseLibraryFile,
@@ -309,12 +309,12 @@ TEST (ProgramFileReaders, RefuseFilesThatCannotBeRead)
 
     for (const auto& c : cases)
     {
-        const auto read = ProgramFiles::readPrograms (c.file, c.kind);
+        const auto read = ProgramFileIO::readPrograms (c.file, c.kind);
         EXPECT_FALSE (read.ok()) << c.file.getFullPathName();
         EXPECT_TRUE (read.error.contains (c.refusal)) << read.error;
     }
 
-    EXPECT_EQ (ProgramFiles::readPrograms (goodBank, ProgramFiles::Kind::bank).programs.size(), 99u);
+    EXPECT_EQ (ProgramFileIO::readPrograms (goodBank, ProgramFiles::Kind::bank).programs.size(), 99u);
 }
 
 TEST (ProgramFileWriters, WhatIsWrittenReadsBackTheSame)
@@ -370,13 +370,13 @@ TEST (ProgramFileWriters, WriteReplacesWholeFilesAndRefusesFolders)
     ScopedDataFolder folder;
     const auto target = DataFolder::applicationData().getChildFile ("sub/dir/bank.p12b");
 
-    ASSERT_TRUE (ProgramFiles::writeFile (target, dumps (sampleRecords (99))).wasOk());
-    ASSERT_TRUE (ProgramFiles::writeFile (target, dumps (sampleRecords (3))).wasOk());
+    ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (99))).wasOk());
+    ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (3))).wasOk());
     EXPECT_EQ (target.getSize(), 3 * ProgramFormat::programDumpSize);
 
     const auto aFolder = DataFolder::applicationData().getChildFile ("taken.p12l");
     aFolder.createDirectory();
-    const auto refused = ProgramFiles::writeFile (aFolder, library (sampleRecords (1)));
+    const auto refused = ProgramFileIO::writeFile (aFolder, library (sampleRecords (1)));
     EXPECT_TRUE (refused.failed());
     EXPECT_TRUE (aFolder.isDirectory());
 }
@@ -446,7 +446,7 @@ TEST (FileMan, ChoicesReachTheOperationAndCancelDoesNothing)
                             [&] (const juce::Result& r) { EXPECT_TRUE (r.wasOk()) << r.getErrorMessage(); ++saved; });
 
     EXPECT_EQ (saved, 1);
-    EXPECT_EQ (ProgramFiles::readPrograms (dottedFolder.getChildFile ("mylib.p12l"), ProgramFiles::Kind::library).programs,
+    EXPECT_EQ (ProgramFileIO::readPrograms (dottedFolder.getChildFile ("mylib.p12l"), ProgramFiles::Kind::library).programs,
                sampleRecords (2));
     ASSERT_EQ (asked.size(), 1u);
     EXPECT_EQ (asked[0].first, 104);

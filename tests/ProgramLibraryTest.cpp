@@ -5,6 +5,7 @@
 #include "DeviceRig.h"
 #include "LibrarySamples.h"
 #include "host/TonvexAudioProcessor.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -240,7 +241,7 @@ TEST_F (LibraryTest, ClearingAsksToSaveFirst)
     EXPECT_EQ (library.size(), 3);
     ASSERT_TRUE (library.saveAndClear (file ("kept.p12l")).wasOk());
     EXPECT_EQ (library.size(), 0);
-    EXPECT_EQ (ProgramFiles::readPrograms (file ("kept.p12l"), ProgramFiles::Kind::library).programs, sampleRecords (3));
+    EXPECT_EQ (ProgramFileIO::readPrograms (file ("kept.p12l"), ProgramFiles::Kind::library).programs, sampleRecords (3));
 
     fill (sampleRecords (3));
     EXPECT_EQ (library.answerClear (Answer::no), ProgramLibrary::ClearStep::cleared);
@@ -372,10 +373,10 @@ TEST_F (LibraryTest, ApplyingMakesTheSelectedProgramCurrent)
     controller.presetIndex = 6;
     DeviceRig::EventLog events (controller);
 
-    EXPECT_FALSE (library.applySelected (processor));
+    EXPECT_FALSE (library.applySelected (controller));
 
     library.selectRow (2);
-    ASSERT_TRUE (library.applySelected (processor));
+    ASSERT_TRUE (library.applySelected (controller));
 
     EXPECT_EQ (controller.currentProgramData(), sampleRecord (3));
     EXPECT_EQ (controller.getProgramBank().slotRecord (6), sampleRecord (3));

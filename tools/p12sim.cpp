@@ -18,7 +18,7 @@
 #include "device/midi/JackMidiInputPort.h"
 #include "device/midi/JackMidiOutputPort.h"
 #include "device/midi/VirtualMidiService.h"
-#include "library/ProgramFiles.h"
+#include "library/ProgramFileIO.h"
 
 namespace
 {
@@ -68,7 +68,7 @@ namespace
     /** The programs of a library file, or of every whole program dump in a bank file, in order. */
     std::vector<ProgramRecord> readPrograms (const juce::File& file, juce::String& error)
     {
-        const auto bytes = ProgramFiles::readFile (file);
+        const auto bytes = ProgramFileIO::readFile (file);
 
         if (! bytes.ok())
         {

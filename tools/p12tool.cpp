@@ -5,22 +5,19 @@
 //     p12tool convert IN OUT    rewrites IN's programs in the kind of OUT's extension
 //     p12tool check FILE        says what is wrong with a file; exit code 1 when anything is
 //
-// Every format goes through the plug-in's own code: the program, bank and library
-// files through ProgramFiles, the FX preset files through a processor's state
-// operations (a processor of the tool's own, with its data folder in a temporary
-// folder and a MIDI service without devices, so that the user's banks, settings
-// and MIDI ports are never touched).
+// Every format goes through the plug-in's own readers and writers: the program,
+// bank and library files through ProgramFiles, the FX preset files (which are
+// the host's state chunks) through StateChunk. No plug-in is built, so the
+// user's banks, settings and MIDI ports are never touched.
 //
 // A bank file and an FX preset bank hold 99 programs: fewer are padded with the
 // init program (and the tool says so), more are refused, since dropping programs
-// silently would lose sounds.
+// silently would lose sounds. An FX preset bank written here has entry 0 as its
+// current program.
 
-#include "device/midi/VirtualMidiService.h"
-#include "host/TonvexAudioProcessor.h"
-#include "device/storage/DataFolder.h"
-#include "library/PresetBank.h"
-#include "library/ProgramFiles.h"
+#include "library/ProgramFileIO.h"
 #include "library/ProgramSummary.h"
+#include "model/StateChunk.h"
 
 #include <iostream>
 
@@ -55,46 +52,9 @@ namespace
     }
 
     //==============================================================================
-    /** A processor of the tool's own, made on first use, in a data folder of its own. */
-    class ScratchProcessor
+    ProgramFiles::Read readPresetFile (const juce::File& file, bool wholeBank)
     {
-    public:
-        ~ScratchProcessor()
-        {
-            bank.reset();
-            processor.reset();
-            MidiDeviceService::setDefaultForTesting (nullptr);
-            DataFolder::setBaseForTesting ({});
-            folder.getFile().deleteRecursively();
-        }
-
-        PresetBank& presetBank()
-        {
-            if (processor == nullptr)
-            {
-                folder.getFile().createDirectory();
-                DataFolder::setBaseForTesting (folder.getFile());
-                MidiDeviceService::setDefaultForTesting (&noDevices);
-                processor = std::make_unique<TonvexAudioProcessor>();
-                bank = std::make_unique<PresetBank> (*processor);
-            }
-
-            return *bank;
-        }
-
-        TonvexAudioProcessor& get()    { presetBank(); return *processor; }
-
-    private:
-        juce::TemporaryFile folder;
-        VirtualMidiService noDevices;
-        std::unique_ptr<TonvexAudioProcessor> processor;
-        std::unique_ptr<PresetBank> bank;
-    };
-
-    //==============================================================================
-    ProgramFiles::Read readPresetFile (const juce::File& file, ScratchProcessor& scratch, bool wholeBank)
-    {
-        const auto content = ProgramFiles::readFile (file);
+        const auto content = ProgramFileIO::readFile (file);
 
         if (! content.ok())
         {
@@ -110,32 +70,27 @@ namespace
         if (! read.ok())
             return read;
 
-        auto& bank = scratch.presetBank();
-        const auto loaded = wholeBank ? bank.loadPresetBankFile (file) : bank.loadPresetFile (file);
-
-        if (loaded.failed())
-        {
-            read.error = loaded.getErrorMessage();
-            return read;
-        }
-
-        auto& controller = scratch.get().getController();
-
         if (wholeBank)
-            read.programs = ProgramFiles::recordsOf (controller.getProgramBank());
-        else
-            read.programs.push_back (controller.currentProgramData());
+        {
+            if (const auto state = StateChunk::readFull (data, size))
+                for (int e = 0; e < ProgramFormat::numSlots; ++e)
+                    read.programs.push_back (state->entry (e));
+        }
+        else if (const auto program = StateChunk::readProgram (data, size))
+        {
+            read.programs.push_back (*program);
+        }
 
         ProgramFiles::noteOddCategories (read);
         return read;
     }
 
-    ProgramFiles::Read readAny (const juce::File& file, ScratchProcessor& scratch)
+    ProgramFiles::Read readAny (const juce::File& file)
     {
         switch (ProgramFiles::kindOf (file))
         {
-            case Kind::preset:      return readPresetFile (file, scratch, false);
-            case Kind::presetBank:  return readPresetFile (file, scratch, true);
+            case Kind::preset:      return readPresetFile (file, false);
+            case Kind::presetBank:  return readPresetFile (file, true);
             case Kind::unknown:
             {
                 ProgramFiles::Read refused;
@@ -147,15 +102,14 @@ namespace
             case Kind::sysex:
             case Kind::library:
             default:
-                return ProgramFiles::readPrograms (file, ProgramFiles::kindOf (file));
+                return ProgramFileIO::readPrograms (file, ProgramFiles::kindOf (file));
         }
     }
 
     //==============================================================================
     int list (const juce::File& file)
     {
-        ScratchProcessor scratch;
-        const auto read = readAny (file, scratch);
+        const auto read = readAny (file);
 
         if (! read.ok())
         {
@@ -206,8 +160,8 @@ namespace
     }
 
     /** The bytes of OUT's kind, or the reason they cannot be made. */
-    juce::String encode (Kind kind, std::vector<ProgramRecord> programs, ScratchProcessor& scratch,
-                         juce::MemoryBlock& bytes, juce::StringArray& notes)
+    juce::String encode (Kind kind, std::vector<ProgramRecord> programs, juce::MemoryBlock& bytes,
+                         juce::StringArray& notes)
     {
         if (kind == Kind::sysex)
             kind = programs.size() == 1 ? Kind::program : Kind::bank;
@@ -232,23 +186,12 @@ namespace
 
             case Kind::preset:
                 if ((error = onlyOne (programs, "An FX preset")).isEmpty())
-                {
-                    auto& bank = scratch.presetBank();
-                    bank.applyProgram (programs.front());
-                    bytes = bank.presetBytes();
-                }
+                    bytes = StateChunk::writeProgram (programs.front());
                 break;
 
             case Kind::presetBank:
                 if ((error = fillBank (programs, notes)).isEmpty())
-                {
-                    auto& bank = scratch.presetBank();
-                    bank.fillFromPrograms (programs);
-                    // With entry 0 chosen the chunk ends with entry 0's record and the byte 00;
-                    // a fresh processor would first overwrite entry 0 with its current program.
-                    scratch.get().getController().presetIndex = 0;
-                    bytes = bank.presetBankBytes();
-                }
+                    bytes = StateChunk::writeFull (programs, programs.front(), 0);
                 break;
 
             case Kind::sysex:
@@ -263,8 +206,7 @@ namespace
 
     int convert (const juce::File& in, const juce::File& out)
     {
-        ScratchProcessor scratch;
-        const auto read = readAny (in, scratch);
+        const auto read = readAny (in);
 
         if (! read.ok())
         {
@@ -276,7 +218,7 @@ namespace
 
         juce::MemoryBlock bytes;
         juce::StringArray notes;
-        const auto error = encode (ProgramFiles::kindOf (out), read.programs, scratch, bytes, notes);
+        const auto error = encode (ProgramFiles::kindOf (out), read.programs, bytes, notes);
 
         if (error.isNotEmpty())
         {
@@ -284,7 +226,7 @@ namespace
             return problem;
         }
 
-        const auto written = ProgramFiles::writeFile (out, bytes);
+        const auto written = ProgramFileIO::writeFile (out, bytes);
 
         if (written.failed())
         {
@@ -300,8 +242,7 @@ namespace
     //==============================================================================
     int check (const juce::File& file)
     {
-        ScratchProcessor scratch;
-        const auto read = readAny (file, scratch);
+        const auto read = readAny (file);
 
         if (! read.ok())
         {
@@ -340,9 +281,6 @@ int main (int argc, char* argv[])
 
     if (! ((command == "list" || command == "check") && args.size() == 2) && ! (command == "convert" && args.size() == 3))
         return usage();
-
-    // The processor behind the FX preset files needs JUCE's message machinery.
-    juce::ScopedJuceInitialiser_GUI juce;
 
     if (command == "list")
         return list (fileArg (1));

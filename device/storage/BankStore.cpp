@@ -1,5 +1,6 @@
 #include "BankStore.h"
 #include "device/storage/DataFolder.h"
+#include "model/StateChunk.h"
 
 void BankStore::load (juce::OwnedArray<Bank_Program>& banks)
 {
@@ -52,13 +53,15 @@ bool BankStore::readLastProgram (ProgramRecord& program)
     juce::MemoryBlock bytes;
     const auto file = lastProgramFile();
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || bytes.getSize() < (size_t) programChunkSize)
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes)
+        || ! StateChunk::startsWithProgramTag (bytes.getData(), bytes.getSize()))
         return false;
 
-    if (std::memcmp (bytes.getData(), programChunkTag, std::strlen (programChunkTag)) != 0)
+    const auto read = StateChunk::readProgram (bytes.getData(), bytes.getSize());
+
+    if (! read.has_value())
         return false;
 
-    std::memcpy (program.data(), static_cast<const juce::uint8*> (bytes.getData()) + programChunkHeaderSize,
-                 program.size());
+    program = *read;
     return true;
 }

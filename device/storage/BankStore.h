@@ -27,12 +27,7 @@ namespace BankStore
     /** The last-program file: "Library/Prophet 12/preset.prop12patch" in the application-data folder. */
     juce::File lastProgramFile();
 
-    /** The header of the plug-in's single-program chunk. */
-    constexpr const char* programChunkTag = "Prophet12TonvexSettings";
-    constexpr int programChunkHeaderSize = 33;
-    constexpr int programChunkSize = programChunkHeaderSize + ProgramFormat::recordSize;
-
-    /** Reads the program of a last-program file; false (and nothing changed) unless the
-        file starts with the chunk tag and holds the whole record. */
+    /** Reads the program of a last-program file (a program chunk); false (and nothing
+        changed) unless the file starts with the chunk's tag and holds the whole record. */
     bool readLastProgram (ProgramRecord& program);
 }

@@ -20,6 +20,7 @@ public:
         channelByte = 6,
         clockByte = 7,
         thruInToHostByte = 10,
+        totalRecallOffByte = 12,
         latencyMarkerOffset = 68,
         delayTableOffset = 172,
         delayPresetOffset = 196,

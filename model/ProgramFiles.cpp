@@ -1,6 +1,4 @@
 #include "ProgramFiles.h"
-#include "device/storage/BankStore.h"
-#include "device/storage/DataFolder.h"
 #include "model/DSI_Program.h"
 #include "model/ParDes.h"
 
@@ -11,7 +9,6 @@ namespace
     constexpr juce::uint8 sysexStart = 0xf0, sysexEnd = 0xf7;
     constexpr juce::uint8 maker = 0x01, moduleModel = 0x2b, keyboardModel = 0x2a;
     constexpr juce::uint8 programDumpCommand = 0x02, editBufferCommand = 0x03;
-    constexpr size_t chunkVersionLength = 10;
 
     // Shorter than this, no program file or bank file can hold anything.
     constexpr size_t minimumMessageFileSize = 10;
@@ -56,8 +53,8 @@ namespace
     //==============================================================================
     void noteChunkVersion (ProgramFiles::Read& read, Bytes bytes, size_t size, size_t tagLength)
     {
-        if (! startsWith (bytes + tagLength, size - tagLength, ProgramFiles::chunkVersion, chunkVersionLength))
-            read.notes.add ("The header's version is not \"" + juce::String (ProgramFiles::chunkVersion) + "\"; the file was read anyway.");
+        if (! startsWith (bytes + tagLength, size - tagLength, StateChunk::version, (size_t) StateChunk::versionLength))
+            read.notes.add ("The header's version is not \"" + juce::String (StateChunk::version) + "\"; the file was read anyway.");
     }
 
     void noteChunkSize (ProgramFiles::Read& read, size_t size, size_t expected)
@@ -134,31 +131,6 @@ void ProgramFiles::noteOddCategories (Read& read)
     odd.removeRange (maxListedSpots, odd.size());
     read.notes.add (odd.joinIntoString ("; ") + (more > 0 ? " and " + juce::String (more) + " more" : juce::String())
                     + ": not a library category (0.." + juce::String (ParDes::numCategories - 1) + ").");
-}
-
-ProgramFiles::FileBytes ProgramFiles::readFile (const juce::File& file)
-{
-    FileBytes result;
-    const auto name = "\"" + file.getFileName() + "\"";
-
-    if (file == juce::File())
-        result.error = "No file was chosen.";
-    else if (file.isDirectory())
-        result.error = name + " is a folder, not a file.";
-    else if (! file.existsAsFile())
-        result.error = name + " does not exist.";
-    else if (file.getSize() == 0)
-        result.error = name + " is empty.";
-    else if (file.getSize() > maxFileSize)
-        result.error = name + " is " + juce::String (file.getSize() / (1024 * 1024)) + " MB; files above "
-                     + juce::String (maxFileSize / (1024 * 1024)) + " MB are refused.";
-    else if (! file.loadFileAsData (result.data))
-        result.error = name + " could not be read.";
-
-    if (! result.ok())
-        result.data.reset();
-
-    return result;
 }
 
 ProgramFiles::Kind ProgramFiles::kindOf (const juce::File& file)
@@ -320,67 +292,42 @@ ProgramFiles::Read ProgramFiles::parseSysExFile (const void* data, size_t size)
 ProgramFiles::Read ProgramFiles::checkPresetFile (const void* data, size_t size)
 {
     const auto* bytes = static_cast<Bytes> (data);
-    const auto tagLength = std::strlen (BankStore::programChunkTag);
+    const auto tagLength = (size_t) StateChunk::programTagLength;
 
-    if (data == nullptr || ! startsWith (bytes, size, BankStore::programChunkTag, tagLength))
+    if (data == nullptr || ! startsWith (bytes, size, StateChunk::programTag, tagLength))
         return refuse ("The file is not an FX preset of this plug-in.");
 
-    if (size < (size_t) BankStore::programChunkSize)
+    if (size < (size_t) StateChunk::programChunkSize)
         return refuse ("The FX preset holds " + count ((juce::int64) size, "byte") + " of "
-                       + juce::String (BankStore::programChunkSize) + " (cut short).");
+                       + juce::String (StateChunk::programChunkSize) + " (cut short).");
 
     Read read;
     noteChunkVersion (read, bytes, size, tagLength);
-    noteChunkSize (read, size, (size_t) BankStore::programChunkSize);
+    noteChunkSize (read, size, (size_t) StateChunk::programChunkSize);
     return read;
 }
 
 ProgramFiles::Read ProgramFiles::checkPresetBankFile (const void* data, size_t size)
 {
     const auto* bytes = static_cast<Bytes> (data);
-    const auto tagLength = std::strlen (presetBankTag);
-    constexpr auto entriesEnd = (size_t) (presetBankHeaderSize + ProgramFormat::bankBytes);
+    const auto tagLength = (size_t) StateChunk::bankTagLength;
+    constexpr auto entriesEnd = (size_t) StateChunk::programOffset;
 
-    if (data == nullptr || ! startsWith (bytes, size, presetBankTag, tagLength))
+    if (data == nullptr || ! startsWith (bytes, size, StateChunk::bankTag, tagLength))
         return refuse ("The file is not an FX preset bank of this plug-in.");
 
     if (size < entriesEnd)
         return refuse ("The FX preset bank holds " + count ((juce::int64) size, "byte") + " of "
-                       + juce::String (presetBankChunkSize) + " (cut short).");
+                       + juce::String (StateChunk::fullSize) + " (cut short).");
 
     Read read;
     noteChunkVersion (read, bytes, size, tagLength);
 
-    if (size < (size_t) presetBankChunkSize)
+    if (size < (size_t) StateChunk::fullSize)
         read.notes.add ("The current program after the 99 entries is cut short; the entries are complete.");
 
-    noteChunkSize (read, size, (size_t) presetBankChunkSize);
+    noteChunkSize (read, size, (size_t) StateChunk::fullSize);
     return read;
-}
-
-ProgramFiles::Read ProgramFiles::readPrograms (const juce::File& file, Kind kind)
-{
-    const auto content = readFile (file);
-
-    if (! content.ok())
-        return refuse (content.error);
-
-    const auto* data = content.data.getData();
-    const auto size = content.data.getSize();
-
-    switch (kind)
-    {
-        case Kind::program:  return parseProgramFile (data, size);
-        case Kind::bank:     return parseBankFile (data, size);
-        case Kind::sysex:    return parseSysExFile (data, size);
-        case Kind::library:  return parseLibraryFile (data, size);
-        case Kind::preset:
-        case Kind::presetBank:
-        case Kind::unknown:
-        default:             break;
-    }
-
-    return refuse ("\"" + file.getFileName() + "\" is not a program, bank or library file.");
 }
 
 //==============================================================================
@@ -439,18 +386,4 @@ std::vector<ProgramRecord> ProgramFiles::recordsOf (const Bank_Program& bank)
         records[(size_t) s] = bank.slotRecord (s);
 
     return records;
-}
-
-juce::Result ProgramFiles::writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    if (file == juce::File())
-        return juce::Result::fail ("No file was chosen.");
-
-    if (file.isDirectory())
-        return juce::Result::fail ("\"" + file.getFileName() + "\" is a folder, not a file.");
-
-    if (! DataFolder::writeAtomically (file, bytes.getData(), bytes.getSize()))
-        return juce::Result::fail ("\"" + file.getFullPathName() + "\" could not be written.");
-
-    return juce::Result::ok();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/Bank_Program.h"
+#include "model/StateChunk.h"
 #include <vector>
 
 //==============================================================================
 /**
     The user's program files: how each kind is read from bytes and written to
-    bytes. Plain functions; the dialogs live in FileMan and the preset files
-    (which are the processor's own state chunks) are written by PresetBank.
+    bytes. Pure functions on bytes: reading and writing the files themselves is
+    ProgramFileIO's, the dialogs are FileMan's, and the preset files (.fxp, .fxb)
+    are the host's state chunks (StateChunk).
 
     - Program file (.p12p, .syx): one edit-buffer message. Read: the first
       F0 .. F7 message, taken when it is 1176 or 1178 bytes long (or a span of
@@ -21,30 +23,14 @@
 */
 namespace ProgramFiles
 {
-    /** Files above this size are refused before a byte is read. */
+    /** Files above this size are refused before a byte is read (ProgramFileIO). */
     constexpr juce::int64 maxFileSize = 64 * 1024 * 1024;
 
     constexpr int libraryMarkerLength = 13;
     constexpr const char* libraryHeader = "Tarsk  Libr >";
     constexpr const char* libraryTrailer = "< Tarsk  Libr";
 
-    /** The start of a full state chunk (.fxb); a current-program chunk (.fxp) starts
-        with BankStore::programChunkTag. Both are followed by "Version100". */
-    constexpr const char* presetBankTag = "Prophet12TonvexBank";
-    constexpr const char* chunkVersion = "Version100";
-    constexpr int presetBankHeaderSize = 29;
-    constexpr int presetBankChunkSize = presetBankHeaderSize + ProgramFormat::bankBytes + ProgramFormat::recordSize + 1;
-
     //==============================================================================
-    /** The whole content of a file, or why there is none. */
-    struct FileBytes
-    {
-        juce::MemoryBlock data;
-        juce::String error;
-
-        bool ok() const noexcept          { return error.isEmpty(); }
-    };
-
     /** What a reader took from a file. */
     struct Read
     {
@@ -71,11 +57,6 @@ namespace ProgramFiles
 
     /** The file kinds, told by extension; ".syx" is either a program or a bank file. */
     enum class Kind { unknown, program, bank, sysex, library, preset, presetBank };
-
-    //==============================================================================
-    /** Reads a whole file; refuses a missing file, a folder, an empty file and one above
-        maxFileSize, with the reason. */
-    FileBytes readFile (const juce::File& file);
 
     /** The kind of a file by its extension. */
     Kind kindOf (const juce::File& file);
@@ -106,9 +87,6 @@ namespace ProgramFiles
     /** Adds a note naming the programs whose category byte is no library category. */
     void noteOddCategories (Read& read);
 
-    /** readFile followed by the parser of the kind (program, bank, sysex or library). */
-    Read readPrograms (const juce::File& file, Kind kind);
-
     //==============================================================================
     /** A program file: the record's 1176-byte edit-buffer message. */
     juce::MemoryBlock programFileBytes (const ProgramRecord& record);
@@ -128,6 +106,4 @@ namespace ProgramFiles
     /** The 99 slots of a bank as records. */
     std::vector<ProgramRecord> recordsOf (const Bank_Program& bank);
 
-    /** Replaces the file through a temporary file, so a failed write leaves the old one. */
-    juce::Result writeFile (const juce::File& file, const juce::MemoryBlock& bytes);
 }
