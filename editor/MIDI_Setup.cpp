@@ -71,6 +71,12 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& m) : model (m)
     clockSwitch.onStateChange = [this] (bool on) { if (onClockChanged != nullptr) onClockChanged (on); };
     addAndMakeVisible (clockSwitch);
 
+    totalRecallSwitch.setLabel ("Total Recall", 244, 300, 14.0f);
+    totalRecallSwitch.setBounds (60, 244, 300, 18);
+    totalRecallSwitch.setDrawsOwnLabel (false);
+    totalRecallSwitch.onStateChange = [this] (bool on) { if (onTotalRecallChanged != nullptr) onTotalRecallChanged (on); };
+    addAndMakeVisible (totalRecallSwitch);
+
     okButton.setButtonBounds (690, 240, 74, 18, true);
     okButton.onClick = [this] (int) { if (auto callback = onOk) callback(); };
     addAndMakeVisible (okButton);
@@ -118,6 +124,11 @@ void MIDI_Setup::setLamps (Lamp input, Lamp output)
 void MIDI_Setup::setClock (bool on)
 {
     clockSwitch.setState (on);
+}
+
+void MIDI_Setup::setTotalRecall (bool on)
+{
+    totalRecallSwitch.setState (on);
 }
 
 void MIDI_Setup::showStatus (const juce::String& text)
@@ -245,6 +256,7 @@ void MIDI_Setup::paint (juce::Graphics& g)
     g.drawSingleLineText ("Change only if receiving causes an error (Receiving SysEx).", 60, 204);
 
     clockSwitch.drawLabelFor (g, clockSwitch.getX(), clockSwitch.getY());
+    totalRecallSwitch.drawLabelFor (g, totalRecallSwitch.getX(), totalRecallSwitch.getY());
 
     paintPortBox (g, true);
     paintPortBox (g, false);

@@ -32,6 +32,8 @@ public:
     std::function<void (int position)> onOutputChosen;
     /** The clock switch was clicked: the new state. */
     std::function<void (bool on)> onClockChanged;
+    /** The "Total Recall" switch was clicked: the new state. */
+    std::function<void (bool on)> onTotalRecallChanged;
     /** "OK" was pressed. */
     std::function<void()> onOk;
     /** "Find instrument" was pressed. */
@@ -50,6 +52,8 @@ public:
     void setLamps (Lamp input, Lamp output);
     /** The clock switch (without reporting). */
     void setClock (bool on);
+    /** The "Total Recall" switch (without reporting). */
+    void setTotalRecall (bool on);
     /** The connection status text. */
     void showStatus (const juce::String& text);
     /** The line beside "Find instrument" (what the search is doing or found). */
@@ -93,6 +97,8 @@ public:
     StsLabel& getSysexLabel() noexcept { return sysexLabel; }
     /** "Clock ON/OFF". */
     Check_But& getClockSwitch() noexcept { return clockSwitch; }
+    /** "Total Recall": a restored project's program goes to the instrument. */
+    Check_But& getTotalRecallSwitch() noexcept { return totalRecallSwitch; }
     /** "OK". */
     StsBut& getOkButton() noexcept { return okButton; }
     /** "GLOBALS". */
@@ -128,7 +134,7 @@ private:
     juce::StringArray inputList { "NONE" }, outputList { "NONE" };
     int selectedInput = 0, selectedOutput = 0;
     Lamp inputLamp = Lamp::dark, outputLamp = Lamp::dark;
-    Check_But clockSwitch;
+    Check_But clockSwitch, totalRecallSwitch;
     StsBut okButton { "OK", 1111, StsBut::dialogKind };
     StsBut globalsButton { "GLOBALS", 999, StsBut::dialogKind };
     StsBut findButton { "Find instrument", 998, StsBut::dialogKind };

@@ -440,11 +440,13 @@ void MainComp::showMidiSetup (bool shouldShow)
     setup.onInputChosen = [this] (int position) { chooseInputPort (position); };
     setup.onOutputChosen = [this] (int position) { chooseOutputPort (position); };
     setup.onClockChanged = [this] (bool on) { setClockOption (on); };
+    setup.onTotalRecallChanged = [this] (bool on) { setTotalRecallOption (on); };
     setup.onOk = [this] { closeMidiSetupWithOk(); };
     setup.onFindInstrument = [this] { findInstrument(); };
     setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
 
     setup.setClock (controller.isClockOn());
+    setup.setTotalRecall (controller.isTotalRecallOn());
     setup.getSync().setLatencyValues (0, controller.getDelayMode(), controller.getRateIndex(), controller.getDelays());
     setup.setBounds (getLocalBounds());
     addAndMakeVisible (setup);
@@ -504,6 +506,12 @@ void MainComp::setClockOption (bool on)
 {
     controller.setClockOn (on);
     controller.requestGlobals();
+    controller.saveSettings();
+}
+
+void MainComp::setTotalRecallOption (bool on)
+{
+    controller.setTotalRecallOn (on);
     controller.saveSettings();
 }
 

@@ -80,6 +80,8 @@ public:
     void chooseOutputPort (int position);
     /** The MIDI page's clock switch: stored, probed and saved. */
     void setClockOption (bool on);
+    /** The MIDI page's "Total Recall" switch: stored and saved. */
+    void setTotalRecallOption (bool on);
     /** The MIDI page's latency panel: the controller takes the delay table. */
     void setDelays (int delayMode, const juce::Array<int>& delays);
     /** The MIDI page's "OK": probes, saves the settings and closes the page. */

@@ -149,6 +149,11 @@ TEST_F (EditorMidiPage, ClockAndSysexOptionsAreStoredAndComeBackAtTheNextStart)
     EXPECT_TRUE (controller.isClockOn());
     EXPECT_EQ (rig.folder.read (SettingsBlock::fileName)[SettingsBlock::clockByte], 1);
 
+    ASSERT_TRUE (controller.isTotalRecallOn());
+    EXPECT_TRUE (setup.getTotalRecallSwitch().getState());
+    press (setup.getTotalRecallSwitch(), 5, 5);
+    EXPECT_FALSE (controller.isTotalRecallOn());
+
     setup.handleSysexMenu (2);
     EXPECT_EQ (setup.getSysexLabel().getText(), juce::String ("SySex Size"));
     setup.handleSysexMenu (0);
@@ -159,6 +164,7 @@ TEST_F (EditorMidiPage, ClockAndSysexOptionsAreStoredAndComeBackAtTheNextStart)
 
     MidiCntrState nextStart;
     EXPECT_TRUE (nextStart.isClockOn());
+    EXPECT_FALSE (nextStart.isTotalRecallOn());
     EXPECT_EQ (nextStart.getPorts().sysexBufferSizeOption, 1);
 
     // A page opened again shows what is stored; any option but 0 reads "SySex Size".
@@ -166,6 +172,7 @@ TEST_F (EditorMidiPage, ClockAndSysexOptionsAreStoredAndComeBackAtTheNextStart)
     auto& again = openPage();
     EXPECT_EQ (again.getSysexLabel().getText(), juce::String ("SySex Size"));
     EXPECT_TRUE (again.getClockSwitch().getState());
+    EXPECT_FALSE (again.getTotalRecallSwitch().getState());
     EXPECT_TRUE (main.getEditorPanel().getAppBar().getFunctionButton (AppBar::midiId)->getState()) << "lit while the page is open";
 }
 
