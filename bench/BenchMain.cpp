@@ -1,18 +1,19 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-#include "device/storage/DataFolder.h"
+#include "tests/TemporaryHome.h"
 
+// Benchmarks run in a temporary home folder, so that nothing they start
+// touches the user's files.
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    juce::TemporaryFile dataFolder;
-    dataFolder.getFile().createDirectory();
-    DataFolder::setBaseForTesting (dataFolder.getFile());
+    const TemporaryHome home;
 
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::Initialize (&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
 
-    dataFolder.getFile().deleteRecursively();
     return 0;
 }

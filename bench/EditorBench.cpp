@@ -67,23 +67,24 @@ namespace
         std::atomic<int> handoffs { 0 };
     };
 
+    /** A data folder of its own whose port file names the timing port as the output. */
     struct TimingRig
     {
         TimingRig()
         {
-            MidiDeviceService::setDefaultForTesting (&service);
+            folder.getFile().createDirectory();
             PortFile file;
             file.settings.set (0, "NONE");
             file.settings.set (1, "Timing");
-            file.sync (DataFolder::file (PortFile::fileName), true);
+            file.sync (DataFolder::file (PortFile::fileName, folder.getFile()), true);
         }
 
         ~TimingRig()
         {
-            MidiDeviceService::setDefaultForTesting (nullptr);
-            DataFolder::file (PortFile::fileName).deleteFile();
+            folder.getFile().deleteRecursively();
         }
 
+        juce::TemporaryFile folder;
         TimingService service;
     };
 
@@ -165,7 +166,7 @@ static void knobSweepAt60EventsPerSecond (benchmark::State& state)
 {
     FixedDisplay display;
     TimingRig rig;
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { rig.service, rig.folder.getFile() };
     MainComp main (processor);
     auto& knob = *main.getEditorPanel().getGroup (0, 1).findControl (8);
     const auto at = knob.hotSpot();

@@ -18,31 +18,24 @@ namespace
         ScratchDataFolder (const juce::String& input, const juce::String& output)
         {
             folder.getFile().createDirectory();
-            DataFolder::setBaseForTesting (folder.getFile());
 
             PortFile ports;
             ports.settings.set (0, input);
             ports.settings.set (1, output);
             const auto bytes = ports.toBytes();
-            const auto file = DataFolder::file (PortFile::fileName);
+            const auto file = DataFolder::file (PortFile::fileName, path());
             file.getParentDirectory().createDirectory();
             file.replaceWithData (bytes.getData(), bytes.getSize());
         }
 
         ~ScratchDataFolder()
         {
-            DataFolder::setBaseForTesting ({});
             folder.getFile().deleteRecursively();
         }
 
-        juce::TemporaryFile folder;
-    };
+        juce::File path() const { return folder.getFile(); }
 
-    /** The plug-in's service replaced for the benchmark's life. */
-    struct ScopedService
-    {
-        explicit ScopedService (MidiDeviceService& s) { MidiDeviceService::setDefaultForTesting (&s); }
-        ~ScopedService()                                { MidiDeviceService::setDefaultForTesting (nullptr); }
+        juce::TemporaryFile folder;
     };
 
     bool waitForTransferEnd (MidiCntrState& controller)
@@ -111,9 +104,8 @@ static void AllBanksOverJack (benchmark::State& state)
         return;
     }
 
-    const ScopedService scoped (service);
     const ScratchDataFolder folder (JackRig::simulatorSends(), JackRig::simulatorReceives());
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
     runReceptions (state, controller);
 }
 
@@ -122,9 +114,8 @@ static void AllBanksOverInProcessPorts (benchmark::State& state)
     VirtualMidiService service;
     InstrumentSimulator simulator (service);
 
-    const ScopedService scoped (service);
     const ScratchDataFolder folder (InstrumentSimulator::deviceName, InstrumentSimulator::deviceName);
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
     runReceptions (state, controller);
 }
 

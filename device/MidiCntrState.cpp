@@ -28,16 +28,17 @@ namespace
 }
 
 //==============================================================================
-MidiCntrState::MidiCntrState()
+MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& folder)
+    : midiService (service), applicationDataFolder (folder)
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), false);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, applicationDataFolder), false);
     midiChannel = settings.channel();
     totalRecallOn = settings.get (SettingsBlock::totalRecallOffByte) == 0;
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
 
-    BankStore::load (banks);
+    loadedBanks = BankStore::load (banks, applicationDataFolder);
 
     programBank = std::make_unique<Bank_Program> ("Program Bank");
     programBank->loadFactoryBank (0);
@@ -71,7 +72,7 @@ MidiCntrState::~MidiCntrState()
     ports->closePort (true, ports->getOpenIndex (true));
 
     saveSettings();
-    BankStore::save (banks);
+    BankStore::save (banks, loadedBanks, applicationDataFolder);
     banks.clear();
     ports.reset();
 }
@@ -79,8 +80,8 @@ MidiCntrState::~MidiCntrState()
 //==============================================================================
 void MidiCntrState::openRememberedPorts()
 {
-    ports = std::make_unique<MIDI_PORTS_Control> (MidiDeviceService::getDefault(), *this);
-    firstStart = ! DataFolder::file (PortFile::fileName).existsAsFile();
+    ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
+    firstStart = ! DataFolder::file (PortFile::fileName, applicationDataFolder).existsAsFile();
     syncPortFile (0);
     ports->sysexBufferSizeOption = portFile.option;
 
@@ -114,7 +115,7 @@ void MidiCntrState::readLastProgramFile()
 {
     ProgramRecord program;
 
-    if (BankStore::readLastProgram (program))
+    if (BankStore::readLastProgram (program, applicationDataFolder))
     {
         if (presetIndex < 0)
             presetIndex = 0;
@@ -127,7 +128,7 @@ void MidiCntrState::readLastProgramFile()
 
 void MidiCntrState::saveSettings()
 {
-    settings.sync (DataFolder::file (SettingsBlock::fileName), true);
+    settings.sync (DataFolder::file (SettingsBlock::fileName, applicationDataFolder), true);
 }
 
 void MidiCntrState::syncPortFile (int mode)
@@ -135,7 +136,7 @@ void MidiCntrState::syncPortFile (int mode)
     if (mode == 1)
         portFile.option = ports->sysexBufferSizeOption;
 
-    portFile.sync (DataFolder::file (PortFile::fileName), mode == 1);
+    portFile.sync (DataFolder::file (PortFile::fileName, applicationDataFolder), mode == 1);
 }
 
 //==============================================================================
@@ -194,7 +195,7 @@ void MidiCntrState::findInstrument (std::function<void (std::vector<InstrumentFi
     findWaiters.push_back (std::move (done));
 
     if (finder == nullptr)
-        finder = std::make_unique<InstrumentFinder> (MidiDeviceService::getDefault());
+        finder = std::make_unique<InstrumentFinder> (ports->getService());
 
     finder->start ([this] (std::vector<InstrumentFinder::Match> matches)
     {

@@ -45,8 +45,10 @@ public:
     /** Bank reception operations. */
     enum TransferOperation { singleBank = 0, allUserBanks = 777, allFactoryBanks = 778 };
 
-    /** Builds the model, loads the settings, banks and port file and opens the remembered ports. */
-    MidiCntrState();
+    /** Builds the model, loads the settings, banks and port file from the data folder
+        inside the application-data folder and opens the remembered ports of the service.
+        The service must outlive the controller. */
+    MidiCntrState (MidiDeviceService& midiService, const juce::File& applicationDataFolder);
 
     /** Saves the settings block and the bank store, then closes the ports. */
     ~MidiCntrState() override;
@@ -215,6 +217,9 @@ public:
     //==============================================================================
     const ParameterTable& getTable() const noexcept { return table; }
     const ParDes& getParDes() const noexcept { return parDes; }
+    /** The application-data folder whose "Merrowfold" folder holds the controller's files. */
+    const juce::File& getApplicationDataFolder() const noexcept { return applicationDataFolder; }
+
     Bank_Program& getBank (int bank) noexcept { return *banks.getUnchecked (juce::jlimit (0, numBanks - 1, bank)); }
     Bank_Program& getProgramBank() noexcept { return *programBank; }
     SettingsBlock& getSettings() noexcept { return settings; }
@@ -320,8 +325,16 @@ private:
     // NRPN assembly from the instrument (255 = nothing selected yet).
     int nrpnSelectMsb = 255, nrpnSelectLsb = 255, nrpnValueMsb = 0, nrpnValueLsb = 0;
 
+    // Set at construction, read on any thread.
+    MidiDeviceService& midiService;
+    const juce::File applicationDataFolder;
+
     juce::OwnedArray<Bank_Program> banks;
     std::unique_ptr<Bank_Program> programBank;
+
+    // The banks' slot data as read from the bank store (message thread): what
+    // differs from it at tear-down is this instance's to write.
+    juce::MemoryBlock loadedBanks;
 
     juce::MidiBuffer toHostBuffer;
 

@@ -95,7 +95,7 @@ MainComp::~MainComp()
 //==============================================================================
 void MainComp::readLayout()
 {
-    const auto layout = EditorLayoutFile::read();
+    const auto layout = EditorLayoutFile::read (controller.getApplicationDataFolder());
 
     if (! layout.has_value())
         return;
@@ -115,7 +115,7 @@ void MainComp::writeLayout() const
     layout.keyboard = { 0, 0, geometry.keyboardBounds.getWidth(), geometry.keyboardBounds.getHeight() };
     layout.zoom = geometry.zoom;
     layout.keyboardScale = geometry.storedKeyboardScale;
-    layout.write();
+    layout.write (controller.getApplicationDataFolder());
 }
 
 void MainComp::setDisplayAreaForTesting (juce::Rectangle<int> area)

@@ -2,6 +2,8 @@
 #include "editor/TonvexAudioProcessorEditor.h"
 #include "host/HostParameter.h"
 #include "device/PresetBankState.h"
+#include "device/storage/DataFolder.h"
+#include "device/midi/PluginMidiServices.h"
 #include "model/DSI_Program.h"
 
 namespace
@@ -58,9 +60,23 @@ namespace
 
 //==============================================================================
 TonvexAudioProcessor::TonvexAudioProcessor()
+    : TonvexAudioProcessor (std::make_unique<PluginMidiServices>(), nullptr, DataFolder::applicationData())
+{
+}
+
+TonvexAudioProcessor::TonvexAudioProcessor (MidiDeviceService& midiService, const juce::File& applicationDataFolder)
+    : TonvexAudioProcessor (nullptr, &midiService, applicationDataFolder)
+{
+}
+
+TonvexAudioProcessor::TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> ownServices,
+                                            MidiDeviceService* midiService,
+                                            const juce::File& applicationDataFolder)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::mono(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      ownMidiServices (std::move (ownServices)),
+      controller (midiService != nullptr ? *midiService : ownMidiServices->getService(), applicationDataFolder)
 {
     hostPosition.resetToDefault();
     controllerValues[(size_t) (firstControllerHostIndex + 7)] = defaultVolume;

@@ -7,6 +7,7 @@
 #include "host/ClockGenerator.h"
 
 class HostParameter;
+class PluginMidiServices;
 
 //==============================================================================
 /**
@@ -35,7 +36,14 @@ public:
     static constexpr int channelPressureHostIndex = 881;
     static constexpr int numHostPrograms = 99;
 
+    /** A plug-in instance: MIDI devices of its own (system, JACK, simulator) and the
+        user's data folder. */
     TonvexAudioProcessor();
+
+    /** An instance on the given MIDI service (which must outlive it) and the data
+        folder inside the given application-data folder. */
+    TonvexAudioProcessor (MidiDeviceService& midiService, const juce::File& applicationDataFolder);
+
     ~TonvexAudioProcessor() override;
 
     //==============================================================================
@@ -110,6 +118,9 @@ public:
     int getControllerValue (int hostIndex) const noexcept;
 
 private:
+    TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> ownServices, MidiDeviceService* midiService,
+                          const juce::File& applicationDataFolder);
+
     //==============================================================================
     void timerCallback() override;
     void beginGesture (int hostIndex);
@@ -123,6 +134,7 @@ private:
 
     //==============================================================================
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
+    std::unique_ptr<PluginMidiServices> ownMidiServices;   // null when the owner passed a service
     MidiCntrState controller;
     std::array<std::atomic<int>, numHostParameters> controllerValues {};
     std::array<bool, numHostParameters> gestureOpen {};

@@ -17,18 +17,27 @@ cmake --build build -j2
 
 run_gui() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
-# The JACK MIDI tests and benchmark need a running JACK server: start one with
-# the dummy back end (no sound hardware needed) unless one runs already, and
-# stop it again when the tests are done. Real-time scheduling where the machine
-# allows it (jackd carries on without it otherwise), and a period of 512 frames:
-# a server whose clients miss periods drops and repeats MIDI events, which on a
+# The JACK MIDI tests and benchmarks need a running JACK server: they get one
+# of their own under a name of its own, with the dummy back end (no sound
+# hardware needed), so that they never meet a server the user runs; it stops
+# again when the tests are done. Real-time scheduling where the machine allows
+# it (jackd carries on without it otherwise), and a period of 512 frames: a
+# server whose clients miss periods drops and repeats MIDI events, which on a
 # busy machine happens without real-time scheduling or with shorter periods.
-jack_running() { JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1; }
+#
+# Every test and benchmark program runs in a temporary home folder of its own
+# (it sets $HOME itself before anything else), so the user's data folder is
+# never read, written or deleted.
+#
+# TONVEX_JACK_REPEAT=N runs the JACK link tests N times more in a row at the end.
+export JACK_DEFAULT_SERVER="tonvex-test-$$"
+export JACK_NO_START_SERVER=1
+jack_running() { jack_lsp >/dev/null 2>&1; }
 jackd_pid=""
 stop_jack() { if [ -n "$jackd_pid" ]; then kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; fi; }
 trap stop_jack EXIT
-if command -v jackd >/dev/null && ! jack_running; then
-    jackd -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
+if command -v jackd >/dev/null; then
+    jackd -n "$JACK_DEFAULT_SERVER" -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
     jackd_pid=$!
     for _ in $(seq 50); do jack_running && break; sleep 0.2; done
     jack_running || echo "The JACK server did not start (see build/jackd.log): the JACK tests will be skipped."
@@ -37,6 +46,13 @@ fi
 run_gui build/tests/TonvexTests
 run_gui build/tests/TonvexHostTests
 build/bench/TonvexBench --benchmark_min_time=0.01 >/dev/null
+build/bench/TonvexHostBench >/dev/null
+
+repeat="${TONVEX_JACK_REPEAT:-0}"
+if [ "$repeat" -gt 0 ]; then
+    run_gui build/tests/TonvexTests --gtest_filter='JackLink.*:JackInstances.*' --gtest_repeat="$repeat" --gtest_break_on_failure
+    run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
+fi
 
 if [ "$sanitizers" = 1 ]; then
     for kind in "address,undefined" "thread"; do

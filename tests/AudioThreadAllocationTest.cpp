@@ -63,7 +63,7 @@ TEST (AudioThread, ProcessBlockAllocatesNothingInSteadyState)
     }
 
     DeviceRig::SimulatedRig rig;
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     processor.getController().setClockOn (true);
     processor.setRateAndBufferSizeDetails (48000.0, 512);
     processor.prepareToPlay (48000.0, 512);

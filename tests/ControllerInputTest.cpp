@@ -57,7 +57,7 @@ namespace
         }
 
         RecordingRig rig;
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
     };
 }
 

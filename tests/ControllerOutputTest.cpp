@@ -20,7 +20,7 @@ namespace
         ~ControllerOutput() override { rig.service.flush = nullptr; }
 
         RecordingRig rig;
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
     };
 
     // Layer-A "Pitch 2" sends NRPN 18; "Dly 1 Time" NRPN 187.
@@ -215,10 +215,9 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
 {
     ScopedDataFolder folder;
     RecordingService service;
-    MidiDeviceService::setDefaultForTesting (&service);
 
     {
-        MidiCntrState controller;   // no port file: nothing is open
+        MidiCntrState controller { service, folder.path() };   // no port file: nothing is open
         service.flush = [&] { controller.getPorts().flush(); };
         ASSERT_FALSE (controller.getPorts().isOpen (false));
 
@@ -234,6 +233,4 @@ TEST (ControllerWithoutOutput, SendsNothingAndKeepsItsRunningStatus)
         EXPECT_EQ (service.takeMessages().size(), 4u);
         service.flush = nullptr;
     }
-
-    MidiDeviceService::setDefaultForTesting (nullptr);
 }

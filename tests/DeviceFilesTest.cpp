@@ -59,10 +59,10 @@ TEST (PortFile, NamesWithAnyCharactersComeBackAsTheyWere)
     written.settings.set (0, input);
     written.settings.set (1, output);
     written.option = 1;
-    written.sync (DataFolder::file (PortFile::fileName), true);
+    written.sync (folder.file (PortFile::fileName), true);
 
     PortFile read;
-    read.sync (DataFolder::file (PortFile::fileName), false);
+    read.sync (folder.file (PortFile::fileName), false);
     EXPECT_EQ (read.settings[0], input);
     EXPECT_EQ (read.settings[1], output);
     EXPECT_EQ (read.option, 1);
@@ -80,7 +80,7 @@ TEST (PortFile, MissingOrTooShortFilesAreWrittenFresh)
             folder.write (PortFile::fileName, text ("ab"));
 
         PortFile file;
-        file.sync (DataFolder::file (PortFile::fileName), false);
+        file.sync (folder.file (PortFile::fileName), false);
         EXPECT_EQ (folder.read (PortFile::fileName), fresh) << (present ? "2-byte file" : "no file");
     }
 }
@@ -90,7 +90,7 @@ TEST (SettingsBlock, FreshFileHoldsTheDefaultsAndTheLatencyPart)
 {
     ScopedDataFolder folder;
     SettingsBlock block;
-    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+    block.sync (folder.file (SettingsBlock::fileName), false);
 
     const auto written = folder.read (SettingsBlock::fileName);
     ASSERT_EQ (written.getSize(), 400u);
@@ -112,14 +112,14 @@ TEST (SettingsBlock, ShortFilesGiveTheDefaultsAndChannelsStayInRange)
     folder.write (SettingsBlock::fileName, shortFile);
 
     SettingsBlock block;
-    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+    block.sync (folder.file (SettingsBlock::fileName), false);
     EXPECT_EQ (block.get (0), 255);
     EXPECT_EQ (block.channel(), 1);
 
     juce::MemoryBlock badChannel (400, true);
     static_cast<juce::uint8*> (badChannel.getData())[6] = 17;
     folder.write (SettingsBlock::fileName, badChannel);
-    block.sync (DataFolder::file (SettingsBlock::fileName), false);
+    block.sync (folder.file (SettingsBlock::fileName), false);
     EXPECT_EQ (block.channel(), 1);
 }
 
@@ -128,7 +128,7 @@ TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
     SimulatedRig rig;
 
     {
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_FALSE (controller.isClockOn());
         EXPECT_TRUE (controller.thruHostToOut.load());
         EXPECT_TRUE (controller.isTotalRecallOn());     // a fresh block, or one of an older build
@@ -140,7 +140,7 @@ TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
 
     EXPECT_EQ (static_cast<const juce::uint8*> (rig.folder.read (SettingsBlock::fileName).getData())[12], 1);
 
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     EXPECT_EQ (controller.getMidiChannel(), 9);
     EXPECT_TRUE (controller.isClockOn());
     EXPECT_FALSE (controller.isTotalRecallOn());
@@ -178,7 +178,7 @@ TEST (BankStore, MissingShortOrPartialStoresFallBackToTheFactoryPrograms)
         for (int b = 0; b < 8; ++b)
             banks.add (new Bank_Program ("b"));
 
-        BankStore::load (banks);
+        BankStore::load (banks, folder.path());
 
         for (int b = 0; b < 8; ++b)
         {
@@ -198,7 +198,7 @@ TEST (BankStore, BanksSurviveTearDownAndStart)
     SimulatedRig rig;
 
     {
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
         controller.storeProgram (true, 3, 42, marked (0x21));
         controller.storeProgram (true, 7, 98, marked (0x42));
     }
@@ -208,22 +208,55 @@ TEST (BankStore, BanksSurviveTearDownAndStart)
     EXPECT_EQ (0, std::memcmp (store.getData(), "Proph12 Data>", 13));
     EXPECT_EQ (0, std::memcmp (static_cast<const char*> (store.getData()) + BankStore::fileSize - 13, "<Proph12 Data", 13));
 
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     EXPECT_EQ (controller.getBank (3).slotRecord (42), marked (0x21));
     EXPECT_EQ (controller.getBank (7).slotRecord (98), marked (0x42));
+}
+
+TEST (BankStore, TwoInstancesKeepEachOthersEditsWhicheverClosesFirst)
+{
+    // Two plug-ins in one host share the data folder. Each stores programs of
+    // its own; the one closed last must not write back the other's slots as it
+    // loaded them.
+    for (const bool firstClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (firstClosesFirst ? "first closes first" : "second closes first");
+        SimulatedRig rig;
+
+        {
+            auto first = std::make_unique<MidiCntrState> (rig.service, rig.folder.path());
+            auto second = std::make_unique<MidiCntrState> (rig.service, rig.folder.path());
+            first->storeProgram (true, 0, 5, marked (0x11));
+            first->storeProgram (true, 2, 40, marked (0x12));
+            second->storeProgram (true, 0, 6, marked (0x21));   // same bank, another slot
+            second->storeProgram (true, 3, 98, marked (0x22));
+
+            if (firstClosesFirst)
+                first.reset();
+
+            second.reset();
+            first.reset();
+        }
+
+        MidiCntrState reopened { rig.service, rig.folder.path() };
+        EXPECT_EQ (reopened.getBank (0).slotRecord (5), marked (0x11));
+        EXPECT_EQ (reopened.getBank (2).slotRecord (40), marked (0x12));
+        EXPECT_EQ (reopened.getBank (0).slotRecord (6), marked (0x21));
+        EXPECT_EQ (reopened.getBank (3).slotRecord (98), marked (0x22));
+    }
 }
 
 TEST (BankStore, AFolderInPlaceOfTheStoreIsLeftAloneAndNothingCrashes)
 {
     SimulatedRig rig;
-    DataFolder::file (BankStore::fileName).createDirectory();
+    rig.folder.file (BankStore::fileName).createDirectory();
 
     {
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_EQ (controller.getBank (4).slotRecord (0), controller.getBank (0).slotRecord (0));
     }
 
-    EXPECT_TRUE (DataFolder::file (BankStore::fileName).isDirectory());
+    EXPECT_TRUE (rig.folder.file (BankStore::fileName).isDirectory());
 }
 
 //==============================================================================
@@ -244,11 +277,11 @@ TEST (LastProgramFile, OnlyTheTonvexChunkIsTaken)
     for (const auto& c : cases)
     {
         SimulatedRig rig;
-        const auto file = BankStore::lastProgramFile();
+        const auto file = BankStore::lastProgramFile (rig.folder.path());
         file.getParentDirectory().createDirectory();
         file.replaceWithData (c.content.getData(), c.content.getSize());
 
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_EQ (controller.currentProgramData() == record, c.taken) << c.what;
 
         if (c.taken)
@@ -263,18 +296,18 @@ TEST (LastProgramFile, OnlyTheTonvexChunkIsTaken)
 TEST (DataFolder, WritingReplacesTheWholeFileOrNothing)
 {
     ScopedDataFolder folder;
-    const auto target = DataFolder::file ("x.dat");
+    const auto target = folder.file ("x.dat");
 
     EXPECT_TRUE (DataFolder::writeAtomically (target, "first version", 13));
     EXPECT_TRUE (DataFolder::writeAtomically (target, "second", 6));
     EXPECT_EQ (target.loadFileAsString(), "second");
 
     // A folder where the file should be: refused, the folder untouched.
-    const auto blocked = DataFolder::file ("y.dat");
+    const auto blocked = folder.file ("y.dat");
     blocked.createDirectory();
     EXPECT_FALSE (DataFolder::writeAtomically (blocked, "data", 4));
     EXPECT_TRUE (blocked.isDirectory());
 
     // No temporary files left behind.
-    EXPECT_EQ (DataFolder::base().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
+    EXPECT_EQ (DataFolder::base (folder.path()).getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }

@@ -23,7 +23,7 @@ namespace
 TEST (DeviceLink, FirstStartWritesAFreshPortFileAndOpensNothing)
 {
     SimulatedRig rig (false);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     EXPECT_EQ (rig.folder.read (PortFile::fileName), juce::MemoryBlock ("NONE\x0FNONE\x10NONE\x11" "0\x12", 17));
     EXPECT_FALSE (controller.getPorts().isOpen (true));
@@ -34,7 +34,7 @@ TEST (DeviceLink, RememberedPortsOpenAndTheProbeTurnsOnline)
 {
     SimulatedRig rig;
     rig.simulator.setGlobalValue (0, 9);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     ASSERT_TRUE (controller.getPorts().isOpen (true));
     ASSERT_TRUE (controller.getPorts().isOpen (false));
@@ -51,7 +51,7 @@ TEST (DeviceLink, ASilentInstrumentLeavesTheStatusOffline)
 {
     SimulatedRig rig;
     rig.simulator.setSilent (true);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     EventLog events (controller);
     controller.requestGlobals();
@@ -62,7 +62,7 @@ TEST (DeviceLink, ASilentInstrumentLeavesTheStatusOffline)
 TEST (DeviceLink, EditsChangeTheInstrumentsEditBuffer)
 {
     SimulatedRig rig;
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     controller.sendParameterNrpn (96, 200, 0, 48000.0);    // "Dly 1 Time", NRPN 187
     controller.sendParameterNrpn (96, 201, 0, 48000.0);
@@ -77,7 +77,7 @@ TEST (DeviceLink, EditsChangeTheInstrumentsEditBuffer)
 TEST (DeviceLink, ProgramSelectionReachesTheInstrument)
 {
     SimulatedRig rig;
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     controller.selectProgram (5 * 99 + 17, true, false);
     ASSERT_TRUE (waitUntil ([&] { return rig.simulator.currentBank() == 5 && rig.simulator.currentProgram() == 17; }));
@@ -89,7 +89,7 @@ TEST (DeviceLink, DumpsRequestedFromTheInstrumentArrive)
     SimulatedRig rig;
     rig.simulator.storeProgram (4, 7, distinct (1));
     rig.simulator.pickProgram (1, 1);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     EventLog events (controller);
 
     controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0);
@@ -110,7 +110,7 @@ TEST (DeviceLink, AllUserBanksArriveByteForByte)
         for (int p = 0; p < 99; ++p)
             rig.simulator.storeProgram (b, p, distinct (b * 99 + p));
 
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     EventLog events (controller);
     const auto before = controller.currentProgramData();
 
@@ -132,7 +132,7 @@ TEST (DeviceLink, AnUnansweredReceptionWaitsUntilCancelled)
 {
     SimulatedRig rig;
     rig.simulator.setSilent (true);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     EventLog events (controller);
 
     controller.startBankReception (MidiCntrState::singleBank, 2);
@@ -146,7 +146,7 @@ TEST (DeviceLink, AnUnansweredReceptionWaitsUntilCancelled)
 TEST (DeviceLink, WhatIsPlayedOnTheInstrumentReachesTheController)
 {
     SimulatedRig rig;
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     rig.simulator.turnKnob (1, 60);
     rig.simulator.playNote (60, 100);
@@ -173,7 +173,7 @@ TEST (DeviceLink, WhatIsPlayedOnTheInstrumentReachesTheController)
 TEST (DeviceLink, ChoosingPortsByPositionAndNone)
 {
     SimulatedRig rig (false);
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
 
     const int input = controller.findPortByName (true, InstrumentSimulator::deviceName);
     const int output = controller.findPortByName (false, InstrumentSimulator::deviceName);
@@ -206,7 +206,7 @@ TEST (DeviceLink, ChoosingPortsByPositionAndNone)
 TEST (DeviceLink, PortsCanBeReplacedWhileOtherThreadsSend)
 {
     SimulatedRig rig;
-    MidiCntrState controller;
+    MidiCntrState controller { rig.service, rig.folder.path() };
     const int output = controller.findPortByName (false, InstrumentSimulator::deviceName);
 
     std::atomic<bool> running { true };

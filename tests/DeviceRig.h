@@ -40,37 +40,41 @@ namespace DeviceRig
     }
 
     //==============================================================================
-    /** Points the data folder at a fresh temporary folder for the test's life. */
+    /** An application-data folder of the test's own, for the test's life: controllers and
+        processors made with path() keep their files in its "Merrowfold" folder. */
     struct ScopedDataFolder
     {
         ScopedDataFolder()
         {
             folder.getFile().createDirectory();
-            DataFolder::setBaseForTesting (folder.getFile());
         }
 
         ~ScopedDataFolder()
         {
-            DataFolder::setBaseForTesting (previous);
             folder.getFile().deleteRecursively();
         }
 
-        /** Writes a file of the data folder ("Merrowfold"). */
+        /** The application-data folder to hand to a controller or processor. */
+        juce::File path() const { return folder.getFile(); }
+
+        /** A file of the data folder ("Merrowfold"). */
+        juce::File file (const juce::String& name) const { return DataFolder::file (name, path()); }
+
+        /** Writes a file of the data folder. */
         void write (const juce::String& name, const juce::MemoryBlock& bytes) const
         {
-            const auto file = DataFolder::file (name);
-            file.getParentDirectory().createDirectory();
-            file.replaceWithData (bytes.getData(), bytes.getSize());
+            const auto target = file (name);
+            target.getParentDirectory().createDirectory();
+            target.replaceWithData (bytes.getData(), bytes.getSize());
         }
 
         juce::MemoryBlock read (const juce::String& name) const
         {
             juce::MemoryBlock bytes;
-            DataFolder::file (name).loadFileAsData (bytes);
+            file (name).loadFileAsData (bytes);
             return bytes;
         }
 
-        const juce::File previous = DataFolder::applicationData();
         juce::TemporaryFile folder;
     };
 
@@ -84,21 +88,16 @@ namespace DeviceRig
     }
 
     //==============================================================================
-    /** The simulated instrument on in-process ports, installed as the plug-in's MIDI service. */
+    /** The simulated instrument on in-process ports, and a data folder whose port file
+        names it (unless `remembered` is false). Controllers and processors are made on
+        the rig's service and folder. */
     struct SimulatedRig
     {
         explicit SimulatedRig (bool remembered = true)
         {
-            MidiDeviceService::setDefaultForTesting (&service);
-
             if (remembered)
                 folder.write (PortFile::fileName, portFileBytes (InstrumentSimulator::deviceName,
                                                                  InstrumentSimulator::deviceName));
-        }
-
-        ~SimulatedRig()
-        {
-            MidiDeviceService::setDefaultForTesting (nullptr);
         }
 
         /** What the simulator received, as raw bytes, from the n-th message on. */
@@ -225,16 +224,13 @@ namespace DeviceRig
         std::function<void()> flush;
     };
 
-    /** A controller whose output is the recording port. */
+    /** A data folder whose port file names the recording port as the output. */
     struct RecordingRig
     {
         RecordingRig()
         {
-            MidiDeviceService::setDefaultForTesting (&service);
             folder.write (PortFile::fileName, portFileBytes ("NONE", "Recorder"));
         }
-
-        ~RecordingRig() { MidiDeviceService::setDefaultForTesting (nullptr); }
 
         ScopedDataFolder folder;
         RecordingService service;

@@ -364,7 +364,7 @@ namespace
         }
 
         DeviceRig::RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     };
 }
 

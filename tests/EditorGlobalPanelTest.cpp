@@ -23,7 +23,7 @@ namespace
         ~EditorGlobals() override { rig.service.flush = nullptr; }
 
         DeviceRig::RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
         Global_Container panel { controller };
     };

@@ -52,7 +52,7 @@ namespace
     {
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::SimulatedRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
 
         /** Waits until the instrument has answered the editor's probe and has nothing more to say. */
@@ -85,7 +85,7 @@ namespace
 
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
     };
 
@@ -127,7 +127,7 @@ TEST (EditorMainCompStart, SizesComeFromTheLayoutFileWithinTheDisplay)
         if (c.file.has_value())
             rig.folder.write (EditorLayoutFile::fileName, *c.file);
 
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MainComp main (processor);
 
         EXPECT_EQ (main.getWidth(), c.width);
@@ -147,7 +147,7 @@ TEST (EditorMainCompStart, TheLayoutIsWrittenWhenTheEditorCloses)
     rig.folder.write (EditorLayoutFile::fileName, layoutBytes (1000, 700, 0.75));
 
     {
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         TonvexAudioProcessorEditor editor (processor);
         editor.setSize (1100, 720);
     }

@@ -38,7 +38,7 @@ namespace
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::SimulatedRig rig { false };
         bool noneRemembered = (rig.folder.write (PortFile::fileName, DeviceRig::portFileBytes ("NONE", "NONE")), true);
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
         MainComp main { processor };
 
@@ -104,7 +104,7 @@ TEST_F (EditorMidiPage, ChoosingTheSimulatorsPortsTurnsTheStatusOnlineAndOkRemem
     EXPECT_EQ (stored.settings[0], juce::String (InstrumentSimulator::deviceName));
     EXPECT_EQ (stored.settings[1], juce::String (InstrumentSimulator::deviceName));
 
-    MidiCntrState nextStart;
+    MidiCntrState nextStart { rig.service, rig.folder.path() };
     EXPECT_TRUE (nextStart.getPorts().isOpen (true));
     EXPECT_TRUE (nextStart.getPorts().isOpen (false));
 }
@@ -162,7 +162,7 @@ TEST_F (EditorMidiPage, ClockAndSysexOptionsAreStoredAndComeBackAtTheNextStart)
     clickButton (setup.getOkButton());
     ASSERT_TRUE (pumpUntil ([&] { return main.getMidiSetup() == nullptr; }));
 
-    MidiCntrState nextStart;
+    MidiCntrState nextStart { rig.service, rig.folder.path() };
     EXPECT_TRUE (nextStart.isClockOn());
     EXPECT_FALSE (nextStart.isTotalRecallOn());
     EXPECT_EQ (nextStart.getPorts().sysexBufferSizeOption, 1);
@@ -305,7 +305,7 @@ namespace
 
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
     };
 }
@@ -344,6 +344,6 @@ TEST_F (EditorLatency, TheSliderStoresWholeMillisecondsForTheRateInUseAndTimedSe
     EXPECT_EQ (std::vector<int> (bytes + 68, bytes + 72), (std::vector<int> { 0, 0, 1, 77 }));
     EXPECT_EQ (std::vector<int> (bytes + 176, bytes + 180), (std::vector<int> { 0, 0, 0, 12 }));
 
-    MidiCntrState nextStart;
+    MidiCntrState nextStart { rig.service, rig.folder.path() };
     EXPECT_EQ (nextStart.getDelays()[1], 12);
 }

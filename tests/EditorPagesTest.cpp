@@ -158,7 +158,7 @@ namespace
 
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::SimulatedRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
         EditorPanel panel { processor };
         MenuCatcher menus;
@@ -681,7 +681,7 @@ namespace
 
         ScopedDisplay display { { 0, 0, 1920, 1200 } };
         DeviceRig::SimulatedRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         MidiCntrState& controller = processor.getController();
         MainComp main { processor };
         MenuCatcher menus;
@@ -801,7 +801,7 @@ TEST (PagesLargeZoom, Screenshot)
 {
     ScopedDisplay display ({ 0, 0, 2560, 1440 });
     DeviceRig::SimulatedRig rig;
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     MainComp main (processor);
     main.setSize (1900, 1230);
     main.setZoomHeight (CorButton::dragMoved, 1030);

@@ -115,7 +115,7 @@ TEST (FirstStart, ConnectsByItselfOnlyWhenExactlyOneInstrumentAnswers)
             other = std::make_unique<VirtualIdentityDevice> (rig.service, "Second Module",
                                                              VirtualIdentityDevice::identityReply (0x01, 0x2B, 0x00));
 
-        MidiCntrState controller;
+        MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_TRUE (controller.isFirstStart());
         ASSERT_NE (controller.getFinder(), nullptr);
         ASSERT_TRUE (EditorTest::pumpUntil ([&] { return ! controller.getFinder()->isSearching(); },
@@ -134,7 +134,7 @@ TEST (FirstStart, ConnectsByItselfOnlyWhenExactlyOneInstrumentAnswers)
         if (! secondModule)
             EXPECT_TRUE (waitUntil ([&] { return controller.globalsReceived(); })) << "the probe went out on the new ports";
 
-        MidiCntrState nextStart;
+        MidiCntrState nextStart { rig.service, rig.folder.path() };
         EXPECT_FALSE (nextStart.isFirstStart());
         EXPECT_EQ (nextStart.getFinder(), nullptr) << "only a first start looks by itself";
         EXPECT_EQ (nextStart.getPorts().isOpen (false), ! secondModule);

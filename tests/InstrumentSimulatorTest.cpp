@@ -2,6 +2,7 @@
 #include <atomic>
 #include "MidiRecorder.h"
 #include "device/simulator/InstrumentSimulator.h"
+#include "device/midi/PluginMidiServices.h"
 #include "device/midi/VirtualMidiService.h"
 #include "model/FactoryBanks.h"
 
@@ -453,9 +454,10 @@ TEST (InstrumentSimulatorLifetime, PortsOutliveTheInstrumentAndThePlugInCanLeave
     output->sendMessageNow (noteOn);
 }
 
-TEST (InstrumentSimulatorDefault, TheDefaultServiceReachesTheProcessWideSimulator)
+TEST (InstrumentSimulatorDefault, AnInstancesServicesReachItsOwnSimulator)
 {
-    auto& service = MidiDeviceService::getDefault();
+    PluginMidiServices services;
+    auto& service = services.getService();
     const auto in = service.getInputDevices().getLast();
     const auto out = service.getOutputDevices().getLast();
     ASSERT_EQ (in.name, InstrumentSimulator::deviceName);

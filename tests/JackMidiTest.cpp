@@ -8,6 +8,7 @@
 #include "device/midi/JackMidiInputPort.h"
 #include "device/midi/JackMidiOutputPort.h"
 #include "device/midi/JackMidiOutputQueue.h"
+#include "host/TonvexAudioProcessor.h"
 #include "model/ProgramFiles.h"
 
 #include <fcntl.h>
@@ -279,14 +280,12 @@ TEST (JackMidiService, WithoutALibraryOrAServerOnlyTheOtherPortsAreListed)
         // The plug-in on such a service starts as usual and offers the other ports.
         ScopedDataFolder folder;
         folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
-        MidiDeviceService::setDefaultForTesting (&service);
         {
-            MidiCntrState controller;
+            MidiCntrState controller { service, folder.path() };
             EXPECT_FALSE (controller.getPorts().isOpen (true));
             EXPECT_FALSE (controller.getPorts().isOpen (false));
             EXPECT_EQ (controller.findPortByName (true, "System MIDI"), 1);
         }
-        MidiDeviceService::setDefaultForTesting (nullptr);
     }
 }
 
@@ -380,13 +379,6 @@ protected:
     {
         if (! service.isServerRunning())
             GTEST_SKIP() << JackRig::noServer;
-
-        MidiDeviceService::setDefaultForTesting (&service);
-    }
-
-    void TearDown() override
-    {
-        MidiDeviceService::setDefaultForTesting (nullptr);
     }
 
     /** Writes a port file naming the simulator's ports, as if chosen in an earlier session. */
@@ -423,7 +415,7 @@ TEST_F (JackLink, ListsTheSimulatorAfterTheSystemsPortsAndConnectsAtStart)
     }
 
     rememberSimulator();
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
     ASSERT_TRUE (controller.getPorts().isOpen (true));
     ASSERT_TRUE (controller.getPorts().isOpen (false));
 
@@ -437,10 +429,7 @@ TEST_F (JackLink, ListsTheSimulatorAfterTheSystemsPortsAndConnectsAtStart)
         EXPECT_EQ (controller.getGlobal (k), newInstrument.globalValue (k)) << "global " << k;
 }
 
-// Known fault, still open: on a busy machine a message written at once after
-// the port opens is sometimes lost. Disabled so that the suite stays a
-// reliable signal; run it with --gtest_also_run_disabled_tests.
-TEST_F (JackLink, DISABLED_AMessageSentAsSoonAsAPortOpensArrives)
+TEST_F (JackLink, AMessageSentAsSoonAsAPortOpensArrives)
 {
     // A new connection reaches the server's graph only at the start of a
     // period; a message written before that would be lost.
@@ -455,6 +444,70 @@ TEST_F (JackLink, DISABLED_AMessageSentAsSoonAsAPortOpensArrives)
         output->sendMessageNow (juce::MidiMessage::controllerEvent (1, 20, i));
         ASSERT_TRUE (JackRig::waitFor ([&] { return (int) loggedMessages (simulatorLog.getFile()).size() > i; }, 5000)) << i;
     }
+}
+
+TEST_F (JackLink, WhatArrivesBetweenConnectingAndStartingAnInputIsDelivered)
+{
+    // A client of the test's own plays the instrument's part: it writes as soon
+    // as our input is connected to it, before the input is started.
+    auto sender = JackMidiClient::open (JackLibrary::getShared(), { "Tonvex test sender", {}, false });
+    ASSERT_NE (sender, nullptr);
+    JackMidiOutputPort senderOutput (sender, nullptr);
+    senderOutput.startBackgroundThread();
+
+    MidiRecorder recorder;
+    auto input = service.openInput (jackIdentifier (sender->getPortName (false)), &recorder);
+    ASSERT_NE (input, nullptr);
+
+    const Bytes first { 0xb0, 99, 3 }, second { 0xb0, 98, 4 }, afterStart { 0xb0, 6, 5 };
+    senderOutput.sendMessageNow (juce::MidiMessage (first.data(), (int) first.size()));
+    senderOutput.sendMessageNow (juce::MidiMessage (second.data(), (int) second.size()));
+
+    // Several periods pass before the owner gets round to starting the input.
+    juce::Thread::sleep (200);
+    input->start();
+    senderOutput.sendMessageNow (juce::MidiMessage (afterStart.data(), (int) afterStart.size()));
+
+    ASSERT_TRUE (recorder.waitForMessages (3, 5000));
+    EXPECT_EQ (recorder.messages(), (std::vector<Bytes> { first, second, afterStart }));
+}
+
+TEST (JackInstances, EachPluginInstanceHasAJackClientAndPortsOfItsOwn)
+{
+    SystemStandIn system;
+    JackMidiService probe { &system };
+
+    if (! probe.isServerRunning())
+        GTEST_SKIP() << JackRig::noServer;
+
+    const auto before = namesOf (probe.getInputDevices());
+
+    // Two instances in one host, each with the devices it makes for itself.
+    TonvexAudioProcessor first, second;
+    first.getController().getPorts().currentDevices (true);
+    second.getController().getPorts().currentDevices (true);
+    const auto seenByFirst = namesOf (first.getController().getPorts().currentDevices (true));
+    const auto seenBySecond = namesOf (second.getController().getPorts().currentDevices (true));
+
+    juce::StringArray added;
+    for (const auto& name : namesOf (probe.getInputDevices()))
+        if (! before.contains (name))
+            added.add (name);
+
+    // Two output ports appeared, of two clients named so that a user can tell them apart.
+    ASSERT_EQ (added.size(), 2) << added.joinIntoString (", ");
+    for (const auto& name : added)
+    {
+        EXPECT_TRUE (name.startsWith (JackMidiService::clientName)) << name;
+        EXPECT_TRUE (name.endsWith (":MIDI Out")) << name;
+    }
+    EXPECT_NE (added[0].upToFirstOccurrenceOf (":", false, false), added[1].upToFirstOccurrenceOf (":", false, false));
+
+    // Each instance lists the other's port, never its own.
+    EXPECT_EQ (seenByFirst.contains (added[0]) + seenByFirst.contains (added[1]), 1);
+    EXPECT_EQ (seenBySecond.contains (added[0]) + seenBySecond.contains (added[1]), 1);
+    for (const auto& name : added)
+        EXPECT_NE (seenByFirst.contains (name), seenBySecond.contains (name)) << name;
 }
 
 TEST_F (JackLink, AllEightBanksArriveByteForByte)
@@ -473,7 +526,7 @@ TEST_F (JackLink, AllEightBanksArriveByteForByte)
     JackRig::SimulatorProcess simulator (service, { "--banks", bankFile.getFile().getFullPathName() });
     ASSERT_TRUE (simulator.isRunning());
     rememberSimulator();
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
     EventLog events (controller);
 
     for (const auto [operation, firstBank] : { std::pair { MidiCntrState::allUserBanks, 0 },
@@ -506,8 +559,8 @@ TEST_F (JackLink, TheSimulatorTakesItsBanksFromALibraryFileAndCanStaySilent)
         JackRig::SimulatorProcess simulator (service, options);
         ASSERT_TRUE (simulator.isRunning());
         ScopedDataFolder freshStore;
-        rememberSimulator();
-        MidiCntrState controller;
+        freshStore.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+        MidiCntrState controller { service, freshStore.path() };
         EventLog events (controller);
 
         controller.sendRequest (MidiCntrState::programDumpRequest, 0, 2);
@@ -534,7 +587,7 @@ TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
     ASSERT_TRUE (JackRig::waitFor ([&] { return JackRig::lists (service, false, watcher + ":input"); }, 10000));
 
     rememberSimulator();
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
 
     // The watcher listens to our output port beside the simulator. It shows its
     // port a moment before it runs, and JACK connects only running clients:
@@ -569,7 +622,7 @@ TEST_F (JackLink, ALongSysExPassesWholeBothWaysEvenWhenItArrivesInPieces)
     JackRig::SimulatorProcess simulator (service, { "--paced", "--log", simulatorLog.getFile().getFullPathName() });
     ASSERT_TRUE (simulator.isRunning());
     rememberSimulator();
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
 
     const auto dump = programDump (2, 7, distinct (4242));
     controller.getPorts().sendSysEx (juce::MemoryBlock (dump.data(), dump.size()));
@@ -587,7 +640,7 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     auto simulator = std::make_unique<JackRig::SimulatorProcess> (service, juce::StringArray { "--paced" });
     ASSERT_TRUE (simulator->isRunning());
     rememberSimulator();
-    MidiCntrState controller;
+    MidiCntrState controller { service, folder.path() };
     EventLog events (controller);
 
     MidiRecorder recorder;
@@ -596,13 +649,19 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     ASSERT_NE (input, nullptr);
     ASSERT_NE (output, nullptr);
 
+    using LinkState = MIDI_PORTS_Control::LinkState;
+    EXPECT_EQ (controller.getPorts().linkState (true), LinkState::open);
+    EXPECT_EQ (controller.getPorts().linkState (false), LinkState::open);
+
     controller.startBankReception (MidiCntrState::allUserBanks, 0);
     ASSERT_TRUE (waitUntil ([&] { return count (events.update(), ChangeEvents::transferStep) >= 3; }, 30000));
     ASSERT_TRUE (simulator->kill());
 
-    // The ports whose far end has gone are closed for good.
+    // The ports whose far end has gone are closed for good, and the port controller says so.
     EXPECT_TRUE (waitUntil ([&] { return ! dynamic_cast<JackMidiInputPort&> (*input).isUsable()
                                       && ! dynamic_cast<JackMidiOutputPort&> (*output).isUsable(); }, 5000));
+    EXPECT_TRUE (waitUntil ([&] { return controller.getPorts().linkState (true) == LinkState::lost
+                                      && controller.getPorts().linkState (false) == LinkState::lost; }, 5000));
 
     // The reception waits for a dump that never comes, until it is cancelled.
     EXPECT_TRUE (controller.isReceivingBanks());
@@ -621,6 +680,8 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     controller.selectOutputPort (controller.findPortByName (false, JackRig::simulatorReceives()));
     controller.requestGlobals();
     EXPECT_TRUE (events.waitFor (ChangeEvents::online, 10000));
+    EXPECT_EQ (controller.getPorts().linkState (true), LinkState::open);
+    EXPECT_EQ (controller.getPorts().linkState (false), LinkState::open);
 }
 
 //==============================================================================
@@ -719,10 +780,8 @@ namespace
         if (! problems.check (simulator.isRunning(), "the simulator did not start"))
             return problems.text;
 
-        MidiDeviceService::setDefaultForTesting (&service);
-
         {
-            MidiCntrState controller;
+            MidiCntrState controller { service, folder.path() };
             EventLog events (controller);
             controller.requestGlobals();
             problems.check (events.waitFor (ChangeEvents::online, 10000), "not on-line before the server stopped");
@@ -749,7 +808,6 @@ namespace
             problems.check (simulator.getProcess().waitForProcessToFinish (10000), "the simulator program did not end");
         }
 
-        MidiDeviceService::setDefaultForTesting (nullptr);
         return problems.text;
     }
 }

@@ -37,10 +37,11 @@ namespace
     struct ToolTest : public ::testing::Test
     {
         DeviceRig::ScopedDataFolder folder;
+        VirtualMidiService noDevices;
 
         juce::String path (const juce::String& name) const
         {
-            return DataFolder::applicationData().getChildFile (name).getFullPathName();
+            return folder.path().getChildFile (name).getFullPathName();
         }
 
         juce::MemoryBlock bytesOf (const juce::String& name) const
@@ -75,7 +76,7 @@ namespace
 //==============================================================================
 TEST_F (ToolTest, ABankSavedByThePluginSurvivesALibraryRoundTrip)
 {
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { noDevices, folder.path() };
     auto& userBank2 = processor.getController().getBank (1);
     userBank2.storeSlot (33, sampleRecord (33));
     saveBankAsUser (userBank2, 1, "saved.p12b");
@@ -135,7 +136,7 @@ TEST_F (ToolTest, ConvertsToAndFromFxPresetBanks)
     EXPECT_EQ (bytesOf ("all.fxb").getSize(), 102430u);
 
     // The plug-in takes the tool's preset bank, and the tool takes the plug-in's.
-    TonvexAudioProcessor processor;
+    TonvexAudioProcessor processor { noDevices, folder.path() };
     PresetBank presetBank (processor.getController());
     ASSERT_TRUE (presetBank.loadPresetBankFile (juce::File (path ("all.fxb"))).wasOk());
     EXPECT_EQ (ProgramFiles::recordsOf (processor.getController().getProgramBank()), sampleRecords (99));

@@ -15,12 +15,13 @@ namespace
     struct PresetBankTest : public ::testing::Test
     {
         DeviceRig::ScopedDataFolder folder;
-        TonvexAudioProcessor processor;
+        VirtualMidiService noDevices;
+        TonvexAudioProcessor processor { noDevices, folder.path() };
         MidiCntrState& controller = processor.getController();
         Bank_Program& entries = controller.getProgramBank();
         PresetBank presetBank { controller };
 
-        juce::File file (const juce::String& name) const    { return DataFolder::applicationData().getChildFile (name); }
+        juce::File file (const juce::String& name) const    { return folder.path().getChildFile (name); }
 
         std::vector<ProgramRecord> allEntries() const        { return ProgramFiles::recordsOf (entries); }
     };
@@ -28,7 +29,9 @@ namespace
     /** A second plug-in, as in another project, that writes the files the first one loads. */
     struct OtherPlugin
     {
-        TonvexAudioProcessor processor;
+        DeviceRig::ScopedDataFolder folder;
+        VirtualMidiService noDevices;
+        TonvexAudioProcessor processor { noDevices, folder.path() };
         PresetBank presetBank { processor.getController() };
 
         OtherPlugin()

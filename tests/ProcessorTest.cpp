@@ -95,7 +95,7 @@ namespace
         int hostIndexOf (int parameter) { return processor.getController().getTable().hostIndexOf (parameter); }
 
         SimulatedRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
         HostLog host;
     };
 }
@@ -311,7 +311,7 @@ TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSameSoundAndBytes)
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
-    TonvexAudioProcessor restored;
+    TonvexAudioProcessor restored { rig.service, rig.folder.path() };
     auto& controller = restored.getController();
     controller.takeEvents();
     restored.setStateInformation (state.getData(), (int) state.getSize());

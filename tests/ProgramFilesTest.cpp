@@ -275,7 +275,7 @@ TEST (ProgramFileReaders, SurviveEveryCutOfEveryKindOfFile)
 TEST (ProgramFileReaders, RefuseFilesThatCannotBeRead)
 {
     ScopedDataFolder folder;
-    const auto base = DataFolder::applicationData();
+    const auto base = folder.path();
 
     const auto dotted = base.getChildFile ("x.p12l");
     dotted.createDirectory();
@@ -368,13 +368,13 @@ TEST (ProgramFileWriters, BankDumpsNameTheirBankAndProgram)
 TEST (ProgramFileWriters, WriteReplacesWholeFilesAndRefusesFolders)
 {
     ScopedDataFolder folder;
-    const auto target = DataFolder::applicationData().getChildFile ("sub/dir/bank.p12b");
+    const auto target = folder.path().getChildFile ("sub/dir/bank.p12b");
 
     ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (99))).wasOk());
     ASSERT_TRUE (ProgramFileIO::writeFile (target, dumps (sampleRecords (3))).wasOk());
     EXPECT_EQ (target.getSize(), 3 * ProgramFormat::programDumpSize);
 
-    const auto aFolder = DataFolder::applicationData().getChildFile ("taken.p12l");
+    const auto aFolder = folder.path().getChildFile ("taken.p12l");
     aFolder.createDirectory();
     const auto refused = ProgramFileIO::writeFile (aFolder, library (sampleRecords (1)));
     EXPECT_TRUE (refused.failed());
@@ -431,7 +431,7 @@ TEST (FileMan, SavedNamesGetTheKindsExtensionUnlessTheyHaveOne)
 TEST (FileMan, ChoicesReachTheOperationAndCancelDoesNothing)
 {
     ScopedDataFolder folder;
-    const auto dottedFolder = DataFolder::applicationData().getChildFile ("x.y");
+    const auto dottedFolder = folder.path().getChildFile ("x.y");
     juce::File answer = dottedFolder.getChildFile ("mylib");
     std::vector<std::pair<int, juce::File>> asked;
 
@@ -471,7 +471,7 @@ TEST (FileMan, ChoicesReachTheOperationAndCancelDoesNothing)
 TEST (FileMan, SavingAProgramAndABankGivesFilesTheLoadersTake)
 {
     ScopedDataFolder folder;
-    const auto dir = DataFolder::applicationData();
+    const auto dir = folder.path();
     juce::File answer;
     FileMan::setChooserForTesting ([&] (int, const juce::File&) { return answer; });
 
@@ -553,15 +553,15 @@ TEST (EditorLayoutFile, ShortFilesAreIgnoredAndOddValuesKeptInRange)
 TEST (EditorLayoutFile, LivesInTheDataFolder)
 {
     ScopedDataFolder folder;
-    EXPECT_FALSE (EditorLayoutFile::read().has_value());
+    EXPECT_FALSE (EditorLayoutFile::read (folder.path()).has_value());
 
     EditorLayoutFile layout;
     layout.window = { 10, 20, 1000, 700 };
     layout.zoom = 1.25;
-    ASSERT_TRUE (layout.write());
+    ASSERT_TRUE (layout.write (folder.path()));
 
-    EXPECT_EQ (DataFolder::file ("pro12ltwh.dat").getSize(), 100);
-    const auto back = EditorLayoutFile::read();
+    EXPECT_EQ (folder.file ("pro12ltwh.dat").getSize(), 100);
+    const auto back = EditorLayoutFile::read (folder.path());
     ASSERT_TRUE (back.has_value());
     EXPECT_EQ (back->window, layout.window);
     EXPECT_DOUBLE_EQ (back->zoom, 1.25);

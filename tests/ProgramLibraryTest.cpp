@@ -17,11 +17,12 @@ namespace
     struct LibraryTest : public ::testing::Test
     {
         DeviceRig::ScopedDataFolder folder;
-        TonvexAudioProcessor processor;
+        VirtualMidiService noDevices;
+        TonvexAudioProcessor processor { noDevices, folder.path() };
         MidiCntrState& controller = processor.getController();
         ProgramLibrary library;
 
-        juce::File file (const juce::String& name) const    { return DataFolder::applicationData().getChildFile (name); }
+        juce::File file (const juce::String& name) const    { return folder.path().getChildFile (name); }
 
         /** Loads a library of the records without a question. */
         void fill (const std::vector<ProgramRecord>& records)

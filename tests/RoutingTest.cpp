@@ -37,7 +37,7 @@ namespace
         }
 
         RecordingRig rig;
-        TonvexAudioProcessor processor;
+        TonvexAudioProcessor processor { rig.service, rig.folder.path() };
     };
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include "MidiRecorder.h"
+#include "device/midi/PluginMidiServices.h"
 #include "device/midi/SystemMidiService.h"
 #include "device/midi/VirtualMidiConnection.h"
 #include "device/midi/VirtualMidiOutput.h"
@@ -161,23 +162,22 @@ TEST (VirtualMidiServiceLists, SystemServiceWithoutHardwareOpensNothing)
     EXPECT_EQ (system.openOutput ({}), nullptr);
 }
 
-TEST (VirtualMidiServiceLists, DefaultServiceEndsWithTheSimulatorAndCanBeReplaced)
+TEST (VirtualMidiServiceLists, EachInstancesServicesEndWithASimulatorOfTheirOwn)
 {
-    auto& standard = MidiDeviceService::getDefault();
+    PluginMidiServices first, second;
 
-    for (const auto& devices : { standard.getInputDevices(), standard.getOutputDevices() })
+    for (auto* services : { &first, &second })
     {
-        ASSERT_FALSE (devices.isEmpty());
-        EXPECT_EQ (devices.getLast().name, "Prophet 12 Simulator");
+        auto& service = services->getService();
+
+        for (const auto& devices : { service.getInputDevices(), service.getOutputDevices() })
+        {
+            ASSERT_FALSE (devices.isEmpty());
+            EXPECT_EQ (devices.getLast().name, "Prophet 12 Simulator");
+        }
+
+        EXPECT_NE (service.getInputDevices().getLast().identifier, service.getOutputDevices().getLast().identifier);
     }
-
-    EXPECT_NE (standard.getInputDevices().getLast().identifier, standard.getOutputDevices().getLast().identifier);
-
-    VirtualMidiService replacement;
-    MidiDeviceService::setDefaultForTesting (&replacement);
-    EXPECT_EQ (&MidiDeviceService::getDefault(), &replacement);
-    MidiDeviceService::setDefaultForTesting (nullptr);
-    EXPECT_EQ (&MidiDeviceService::getDefault(), &standard);
 }
 
 //==============================================================================

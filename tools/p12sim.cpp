@@ -4,13 +4,19 @@
 // instrument answers leaves through its output, so the plug-in (or any MIDI
 // tool) can talk to it through a real MIDI server.
 //
-//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME]
+//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--commands FILE]
 //
-// It runs until it is interrupted or the server goes away.
+// With --commands it also acts as a person at the instrument's panel: it reads
+// one command a line (turn a knob, play a note, pick a program, move a
+// controller) from the file, or from standard input for "-". It runs until it
+// is interrupted or the server goes away.
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "device/simulator/InstrumentSimulator.h"
@@ -29,7 +35,7 @@ namespace
     struct Options
     {
         bool paced = false, silent = false, help = false;
-        juce::String banks, log, server, error;
+        juce::String banks, log, server, commands, error;
     };
 
     Options parse (int argc, char** argv)
@@ -47,6 +53,7 @@ namespace
             else if (arg == "--banks" && hasValue)      options.banks = argv[++i];
             else if (arg == "--log" && hasValue)        options.log = argv[++i];
             else if (arg == "--server" && hasValue)     options.server = argv[++i];
+            else if (arg == "--commands" && hasValue)   options.commands = argv[++i];
             else                                        options.error = "unknown or incomplete option: " + arg;
         }
 
@@ -55,13 +62,27 @@ namespace
 
     void printUsage()
     {
-        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME]\n"
+        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--commands FILE]\n"
                    "  --paced        send at the pace of a 31250-baud MIDI cable\n"
                    "  --silent       answer no request (edits are still applied)\n"
                    "  --banks FILE   fill the banks from a bank file (.p12b, .syx: every program dump in it)\n"
                    "                 or a library file (.p12l): bank 1 slot 1 onwards, 99 to a bank\n"
                    "  --log FILE     write every message received to FILE, one line of hex each\n"
-                   "  --server NAME  use the JACK server of that name instead of the default one");
+                   "  --server NAME  use the JACK server of that name instead of the default one\n"
+                   "  --commands FILE  act as a person at the panel: read commands from FILE, one a line\n"
+                   "                 (\"-\" for standard input); each prints \"ok ...\" or \"error: ...\":\n"
+                   "      knob INDEX VALUE     turn the knob of program parameter INDEX (0..1023) to VALUE:\n"
+                   "                           sends NRPN 99, 98, 6, 38; prints the time it was sent\n"
+                   "                           (milliseconds on the system's monotonic clock)\n"
+                   "      note NOTE [VELOCITY] play a note (velocity 100 unless given)\n"
+                   "      release NOTE         release a note\n"
+                   "      program BANK PROGRAM pick a program on the panel (bank 1..8, program 1..99):\n"
+                   "                           sends controller 32 and the program change\n"
+                   "      cc CONTROLLER VALUE  send a controller\n"
+                   "      bend VALUE           send pitch bend (0..16383, 8192 = centre)\n"
+                   "      pressure VALUE       send channel pressure\n"
+                   "      wait MILLISECONDS    pause before the next command\n"
+                   "      quit                 end the program");
     }
 
     //==============================================================================
@@ -125,7 +146,7 @@ namespace
             : client (std::move (jackClient)),
               toJack (client, nullptr),
               toSimulator (service.openOutput (simulator.getOutputIdentifier())),
-              fromJack (client, nullptr, jackReceiver)
+              fromJack (client, jackReceiver)
         {
             if (logFile != juce::File())
             {
@@ -202,6 +223,152 @@ namespace
         JackMidiInputPort fromJack;
         int sysexSent = 0;
     };
+
+    //==============================================================================
+    /** One line of the command language: what it did, or an error starting with "error:". */
+    juce::String runCommand (InstrumentSimulator& simulator, const juce::String& line, bool& quit)
+    {
+        auto words = juce::StringArray::fromTokens (line, " \t", {});
+        words.removeEmptyStrings();
+
+        if (words.isEmpty())
+            return {};
+
+        const auto command = words[0].toLowerCase();
+        std::vector<int> numbers;
+
+        for (int i = 1; i < words.size(); ++i)
+        {
+            if (! words[i].containsOnly ("0123456789"))
+                return "error: \"" + words[i] + "\" is not a number";
+
+            numbers.push_back (words[i].getIntValue());
+        }
+
+        const auto needs = [&] (size_t low, size_t high) { return numbers.size() >= low && numbers.size() <= high; };
+        const auto inRange = [] (int v, int low, int high) { return v >= low && v <= high; };
+
+        if (command == "knob" && needs (2, 2) && inRange (numbers[0], 0, 1023) && inRange (numbers[1], 0, 16383))
+        {
+            const auto sentAt = juce::Time::getMillisecondCounterHiRes();
+
+            if (! simulator.turnKnob (numbers[0], numbers[1]))
+                return "error: parameter " + juce::String (numbers[0]) + " has no knob";
+
+            return "ok knob " + juce::String (numbers[0]) + " " + juce::String (numbers[1])
+                   + " at " + juce::String (sentAt, 3);
+        }
+
+        if (command == "note" && needs (1, 2) && inRange (numbers[0], 0, 127)
+            && (numbers.size() == 1 || inRange (numbers[1], 1, 127)))
+        {
+            simulator.playNote (numbers[0], numbers.size() > 1 ? numbers[1] : 100);
+            return "ok note " + juce::String (numbers[0]);
+        }
+
+        if (command == "release" && needs (1, 1) && inRange (numbers[0], 0, 127))
+        {
+            simulator.releaseNote (numbers[0]);
+            return "ok release " + juce::String (numbers[0]);
+        }
+
+        if (command == "program" && needs (2, 2) && inRange (numbers[0], 1, 8) && inRange (numbers[1], 1, 99))
+        {
+            simulator.pickProgram (numbers[0] - 1, numbers[1] - 1);
+            return "ok program " + juce::String (numbers[0]) + " " + juce::String (numbers[1]);
+        }
+
+        if (command == "cc" && needs (2, 2) && inRange (numbers[0], 0, 127) && inRange (numbers[1], 0, 127))
+        {
+            simulator.sendController (numbers[0], numbers[1]);
+            return "ok cc " + juce::String (numbers[0]) + " " + juce::String (numbers[1]);
+        }
+
+        if (command == "bend" && needs (1, 1) && inRange (numbers[0], 0, 16383))
+        {
+            simulator.sendPitchBend (numbers[0]);
+            return "ok bend " + juce::String (numbers[0]);
+        }
+
+        if (command == "pressure" && needs (1, 1) && inRange (numbers[0], 0, 127))
+        {
+            simulator.sendChannelPressure (numbers[0]);
+            return "ok pressure " + juce::String (numbers[0]);
+        }
+
+        if (command == "wait" && needs (1, 1) && inRange (numbers[0], 0, 600000))
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (numbers[0]));
+            return "ok wait " + juce::String (numbers[0]);
+        }
+
+        if (command == "quit" && needs (0, 0))
+        {
+            quit = true;
+            return "ok quit";
+        }
+
+        return "error: unknown command or value out of range: " + line.trim();
+    }
+
+    /** Reads commands on a thread of its own until the input ends or says quit. */
+    class CommandReader
+    {
+    public:
+        CommandReader (InstrumentSimulator& s, const juce::String& source, std::atomic<bool>& quitFlag)
+            : simulator (s), quit (quitFlag)
+        {
+            if (source.isEmpty())
+                return;
+
+            if (source != "-")
+            {
+                file = std::make_unique<std::ifstream> (juce::File::getCurrentWorkingDirectory()
+                                                            .getChildFile (source).getFullPathName().toStdString());
+
+                if (! file->is_open())
+                {
+                    std::fprintf (stderr, "p12sim: cannot read commands from %s\n", source.toRawUTF8());
+                    return;
+                }
+            }
+
+            thread = std::thread ([this] { run (file != nullptr ? *file : std::cin); });
+        }
+
+        ~CommandReader()
+        {
+            // The reader may sit in a read that nothing ends: it is left to the process's end.
+            if (thread.joinable())
+                thread.detach();
+        }
+
+    private:
+        void run (std::istream& in)
+        {
+            std::string line;
+
+            while (! quit && std::getline (in, line))
+            {
+                bool wantsQuit = false;
+                const auto result = runCommand (simulator, juce::String (line), wantsQuit);
+
+                if (result.isNotEmpty())
+                {
+                    std::printf ("%s\n", result.toRawUTF8());
+                    std::fflush (stdout);
+                }
+
+                if (wantsQuit)
+                    quit = true;
+            }
+        }
+
+        InstrumentSimulator& simulator;
+        std::atomic<bool>& quit;
+        std::unique_ptr<std::ifstream> file;
+        std::thread thread;
+    };
 }
 
 //==============================================================================
@@ -260,6 +427,8 @@ int main (int argc, char** argv)
     std::printf ("%s ready: input \"%s\", output \"%s\"\n", InstrumentSimulator::deviceName,
                  client->getPortName (true).toRawUTF8(), client->getPortName (false).toRawUTF8());
     std::fflush (stdout);
+
+    CommandReader commands (simulator, options.commands, interrupted);
 
     while (! interrupted && client->isAlive())
         std::this_thread::sleep_for (std::chrono::milliseconds (20));

@@ -15,6 +15,10 @@ namespace
     // lock without waiting; this bounds the delay when it could not.
     constexpr auto deliveryPoll = std::chrono::milliseconds (10);
 
+    // Tries at opening a client while the server answers but does not take it.
+    constexpr int maxOpenAttempts = 4;
+    constexpr int retryPauseMs = 100;
+
     // How long a new connection waits for the server to take it in.
     constexpr int maxWaitForGraphMs = 1000;
 
@@ -54,12 +58,37 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, cons
 
     closeDeadClients();
 
+    // A busy server can fail to take a new client in time; that is worth a few
+    // more tries. Without a server at all the first answer is final.
+    for (int attempt = 0; attempt < maxOpenAttempts; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (retryPauseMs));
+
+        jack_status_t status {};
+        auto client = tryOpen (library, options, status);
+
+        if (client != nullptr)
+        {
+            const std::lock_guard<std::mutex> guard (registryLock);
+            registry.push_back (client.get());
+            return client;
+        }
+
+        if ((status & JackServerFailed) != 0 || (options.exactName && (status & JackNameNotUnique) != 0))
+            break;
+    }
+
+    return {};
+}
+
+std::shared_ptr<JackMidiClient> JackMidiClient::tryOpen (JackLibrary& library, const Options& options, jack_status_t& status)
+{
     auto flags = (int) JackNoStartServer;
 
     if (options.exactName)
         flags |= (int) JackUseExactName;
 
-    jack_status_t status {};
     jack_client_t* handle = nullptr;
 
     if (options.serverName.isNotEmpty())
@@ -76,8 +105,6 @@ std::shared_ptr<JackMidiClient> JackMidiClient::open (JackLibrary& library, cons
     if (! client->activateAndRegisterPorts())
         return {};
 
-    const std::lock_guard<std::mutex> guard (registryLock);
-    registry.push_back (client.get());
     return client;
 }
 
@@ -311,6 +338,16 @@ void JackMidiClient::removeReceiver (Receiver* receiver)
     receivers.erase (std::remove (receivers.begin(), receivers.end(), receiver), receivers.end());
 }
 
+void JackMidiClient::requestDelivery()
+{
+    {
+        const std::lock_guard<std::mutex> guard (wakeLock);
+        deliveryRequested = true;
+    }
+
+    wake.notify_one();
+}
+
 void JackMidiClient::deliverMessages()
 {
     std::vector<juce::uint8> bytes (4096);
@@ -319,10 +356,19 @@ void JackMidiClient::deliverMessages()
     {
         {
             std::unique_lock<std::mutex> guard (wakeLock);
-            wake.wait_for (guard, deliveryPoll, [this] { return quitting || ! fromJack.isEmpty(); });
+            wake.wait_for (guard, deliveryPoll, [this] { return quitting || deliveryRequested || ! fromJack.isEmpty(); });
 
             if (quitting)
                 return;
+
+            deliveryRequested = false;
+        }
+
+        {
+            const std::lock_guard<std::mutex> guard (receiverLock);
+
+            for (auto* receiver : receivers)
+                receiver->deliverPending();
         }
 
         JackMidiFifo::Header header;

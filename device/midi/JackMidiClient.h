@@ -69,6 +69,10 @@ public:
 
         /** The bytes of one JACK MIDI event; time in seconds on the high-resolution counter. */
         virtual void receiveJackMidi (const juce::uint8* data, int size, double timeSeconds) = 0;
+
+        /** Called on the delivery thread before newly arrived events, and after
+            requestDelivery(): a receiver hands on what it kept back. */
+        virtual void deliverPending() {}
     };
 
     //==============================================================================
@@ -113,6 +117,9 @@ public:
     /** Removes a receiver; waits for a delivery to it that is under way (not to be called from one). */
     void removeReceiver (Receiver* receiver);
 
+    /** Wakes the delivery thread, which lets every receiver hand on what it kept back. */
+    void requestDelivery();
+
     /** Messages the input fifo had no room for. */
     int getNumDroppedMessages() const noexcept      { return droppedMessages; }
 
@@ -120,6 +127,7 @@ private:
     class PortWriter;
 
     JackMidiClient (JackLibrary& library, jack_client_t* client);
+    static std::shared_ptr<JackMidiClient> tryOpen (JackLibrary& library, const Options& options, jack_status_t& status);
     bool activateAndRegisterPorts();
     void closeHandle();
     static void closeDeadClients();
@@ -169,7 +177,7 @@ private:
 
     std::mutex wakeLock;
     std::condition_variable wake;
-    bool quitting = false;
+    bool quitting = false, deliveryRequested = false;
     std::thread deliveryThread;
 
     JUCE_DECLARE_NON_COPYABLE (JackMidiClient)

@@ -4,11 +4,14 @@
 // splits bytes exactly as they do.
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
-JackMidiInputPort::JackMidiInputPort (std::shared_ptr<JackMidiClient> c,
-                                      std::shared_ptr<JackMidiClient::Link> l,
-                                      juce::MidiInputCallback& cb)
+namespace
+{
+    // What is kept between opening and the first start: a few whole dumps.
+    constexpr size_t maxPendingBytes = 1 << 16;
+}
+
+JackMidiInputPort::JackMidiInputPort (std::shared_ptr<JackMidiClient> c, juce::MidiInputCallback& cb)
     : client (std::move (c)),
-      link (std::move (l)),
       callback (cb),
       concatenator (std::make_unique<juce::MidiDataConcatenator> (2048))
 {
@@ -22,14 +25,33 @@ JackMidiInputPort::~JackMidiInputPort()
     client->release (link);
 }
 
+bool JackMidiInputPort::connectTo (const juce::String& remotePort)
+{
+    if (link != nullptr)
+        return false;
+
+    auto made = client->connect (true, remotePort);
+
+    // The delivery thread looks at the link under this lock.
+    const std::lock_guard<std::recursive_mutex> guard (callbackLock);
+    link = std::move (made);
+    return link != nullptr;
+}
+
 void JackMidiInputPort::start()
 {
-    const std::lock_guard<std::recursive_mutex> guard (callbackLock);
+    {
+        const std::lock_guard<std::recursive_mutex> guard (callbackLock);
 
-    if (! started)
-        concatenator->reset();
+        if (! started && everStarted)
+            concatenator->reset();
 
-    started = true;
+        started = true;
+        everStarted = true;
+    }
+
+    // What arrived before the start goes out on the delivery thread, ahead of anything newer.
+    client->requestDelivery();
 }
 
 void JackMidiInputPort::stop()
@@ -38,6 +60,8 @@ void JackMidiInputPort::stop()
 
     // Waits for a delivery under way, so the callback is left alone once this returns.
     const std::lock_guard<std::recursive_mutex> guard (callbackLock);
+    pending.clear();
+    pendingBytes = 0;
 }
 
 bool JackMidiInputPort::isUsable() const noexcept
@@ -47,11 +71,45 @@ bool JackMidiInputPort::isUsable() const noexcept
 
 void JackMidiInputPort::receiveJackMidi (const juce::uint8* data, int size, double timeSeconds)
 {
-    if (! started || ! isUsable())
-        return;
-
     const std::lock_guard<std::recursive_mutex> guard (callbackLock);
 
+    if (! isUsable())
+        return;
+
+    if (! everStarted)
+    {
+        if (pendingBytes + (size_t) size <= maxPendingBytes)
+        {
+            pending.push_back ({ { data, data + size }, timeSeconds });
+            pendingBytes += (size_t) size;
+        }
+
+        return;
+    }
+
     if (started)
-        concatenator->pushMidiData (data, size, timeSeconds, static_cast<juce::MidiInput*> (nullptr), callback);
+    {
+        deliverPending();
+        push (data, size, timeSeconds);
+    }
+}
+
+void JackMidiInputPort::deliverPending()
+{
+    const std::lock_guard<std::recursive_mutex> guard (callbackLock);
+
+    if (! started || pending.empty())
+        return;
+
+    auto taken = std::exchange (pending, {});
+    pendingBytes = 0;
+
+    for (const auto& message : taken)
+        if (started)
+            push (message.bytes.data(), (int) message.bytes.size(), message.timeSeconds);
+}
+
+void JackMidiInputPort::push (const juce::uint8* data, int size, double timeSeconds)
+{
+    concatenator->pushMidiData (data, size, timeSeconds, static_cast<juce::MidiInput*> (nullptr), callback);
 }

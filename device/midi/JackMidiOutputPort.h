@@ -49,6 +49,9 @@ public:
     /** False once the connection is lost or the server has stopped. */
     bool isUsable() const noexcept;
 
+    /** True once the connection is lost or the server has stopped. */
+    bool isLinkLost() const noexcept override { return ! isUsable(); }
+
 private:
     void queueNow (const juce::uint8* data, int size);
     void gatherSysEx (const juce::uint8* data, int size);

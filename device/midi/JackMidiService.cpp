@@ -81,9 +81,11 @@ std::unique_ptr<MidiInputPort> JackMidiService::openInput (const juce::String& i
     if (callback == nullptr)
         return {};
 
+    // The port listens before the connection is made, so that nothing the other
+    // side sends from the first moment on is lost.
     if (auto c = liveClient())
-        if (auto link = c->connect (true, port))
-            return std::make_unique<JackMidiInputPort> (c, std::move (link), *callback);
+        if (auto input = std::make_unique<JackMidiInputPort> (c, *callback); input->connectTo (port))
+            return input;
 
     return {};
 }

@@ -140,6 +140,22 @@ void MIDI_PORTS_Control::openPort (bool isInput, int index)
     }
 }
 
+MIDI_PORTS_Control::LinkState MIDI_PORTS_Control::linkState (bool isInput) const noexcept
+{
+    if (! isOpen (isInput))
+        return LinkState::closed;
+
+    const auto index = getOpenIndex (isInput);
+    auto* entry = entries (isInput)[index].get();
+
+    if (entry == nullptr)
+        return LinkState::closed;
+
+    const bool lost = isInput ? (entry->input != nullptr && entry->input->isLinkLost())
+                              : (entry->output != nullptr && entry->output->isLinkLost());
+    return lost ? LinkState::lost : LinkState::open;
+}
+
 void MIDI_PORTS_Control::closePort (bool isInput, int index)
 {
     if (index < 0)

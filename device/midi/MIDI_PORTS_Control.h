@@ -54,6 +54,16 @@ public:
     /** True while a port is open (and, for the input, started). */
     bool isOpen (bool isInput) const noexcept { return isInput ? inputOpen.load() : outputOpen.load(); }
 
+    /** The state of the link to the instrument on one side. */
+    enum class LinkState { closed, open, lost };
+
+    /** Whether the input (or output) port is closed, open, or open on a connection
+        that has gone away (message thread). */
+    LinkState linkState (bool isInput) const noexcept;
+
+    /** The MIDI service the ports are listed and opened through. */
+    MidiDeviceService& getService() const noexcept { return service; }
+
     /** Number of entries in the input (or output) list. */
     int getNumEntries (bool isInput) const;
 

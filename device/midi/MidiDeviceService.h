@@ -29,11 +29,4 @@ public:
 
     /** Opens an output; nullptr when no device has that identifier or it cannot open. */
     virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) = 0;
-
-    //==============================================================================
-    /** The service the plug-in uses: the system's ports, then a running JACK server's, then the simulator's. */
-    static MidiDeviceService& getDefault();
-
-    /** Tests replace the default (nullptr restores it). */
-    static void setDefaultForTesting (MidiDeviceService*);
 };

@@ -16,4 +16,8 @@ public:
 
     /** Stops delivering; once this returns the callback is no longer running. */
     virtual void stop() = 0;
+
+    /** True once the connection under the port has gone away for good (its device
+        vanished or the server stopped); such a port delivers nothing more. */
+    virtual bool isLinkLost() const noexcept { return false; }
 };

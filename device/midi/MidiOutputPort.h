@@ -27,4 +27,8 @@ public:
 
     /** Stops the sending thread; messages still queued are dropped. */
     virtual void stopBackgroundThread() = 0;
+
+    /** True once the connection under the port has gone away for good (its device
+        vanished or the server stopped); such a port sends nothing more. */
+    virtual bool isLinkLost() const noexcept { return false; }
 };

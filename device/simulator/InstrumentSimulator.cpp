@@ -439,12 +439,12 @@ void InstrumentSimulator::send (const juce::MidiMessage& message)
     source->write (message.getRawData(), message.getRawDataSize());
 }
 
-void InstrumentSimulator::turnKnob (int index, int value)
+bool InstrumentSimulator::turnKnob (int index, int value)
 {
     const int number = table.nrpnOf (index);
 
     if (number == ParameterTable::noNrpn || ! juce::isPositiveAndBelow (index, ProgramFormat::recordSize))
-        return;
+        return false;
 
     {
         const std::lock_guard<std::mutex> guard (stateLock);
@@ -456,6 +456,7 @@ void InstrumentSimulator::turnKnob (int index, int value)
     send (juce::MidiMessage::controllerEvent (c, 98, number & 0x7f));
     send (juce::MidiMessage::controllerEvent (c, 6, (value >> 7) & 0x7f));
     send (juce::MidiMessage::controllerEvent (c, 38, value & 0x7f));
+    return true;
 }
 
 void InstrumentSimulator::playNote (int note, int velocity)

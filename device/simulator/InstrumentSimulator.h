@@ -95,8 +95,9 @@ public:
     bool waitForMessages (int count, int timeoutMs) const;
 
     //==============================================================================
-    /** Turns the knob of program parameter 0..1023: applies it and sends NRPN 99, 98, 6, 38. */
-    void turnKnob (int index, int value);
+    /** Turns the knob of program parameter 0..1023: applies it and sends NRPN 99, 98, 6, 38.
+        False (and nothing sent) for a parameter without a knob. */
+    bool turnKnob (int index, int value);
 
     /** Plays a note. */
     void playNote (int note, int velocity);

@@ -1,39 +1,18 @@
 #include "DataFolder.h"
 
-namespace
-{
-    juce::SpinLock overrideLock;
-    juce::File& overrideFolder()
-    {
-        static juce::File folder;
-        return folder;
-    }
-}
-
 juce::File DataFolder::applicationData()
 {
-    const juce::SpinLock::ScopedLockType sl (overrideLock);
-
-    if (overrideFolder() != juce::File())
-        return overrideFolder();
-
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 
-juce::File DataFolder::base()
+juce::File DataFolder::base (const juce::File& applicationDataFolder)
 {
-    return applicationData().getChildFile ("Merrowfold");
+    return applicationDataFolder.getChildFile ("Merrowfold");
 }
 
-juce::File DataFolder::file (const juce::String& name)
+juce::File DataFolder::file (const juce::String& name, const juce::File& applicationDataFolder)
 {
-    return base().getChildFile (name);
-}
-
-void DataFolder::setBaseForTesting (const juce::File& folder)
-{
-    const juce::SpinLock::ScopedLockType sl (overrideLock);
-    overrideFolder() = folder;
+    return base (applicationDataFolder).getChildFile (name);
 }
 
 bool DataFolder::writeAtomically (const juce::File& target, const void* data, size_t size)

@@ -4,26 +4,24 @@
 
 //==============================================================================
 /**
-    The plug-in's data folder ("Merrowfold" inside the user's application-data
-    folder) and the crash-safe way every file in it is written.
+    The plug-in's data folder ("Merrowfold" inside an application-data folder)
+    and the crash-safe way every file in it is written.
 
-    Tests point the base folder at a temporary folder so that they never touch
-    the user's files.
+    The application-data folder is the user's unless the owner of the device
+    controller passes another one (tests pass a temporary folder of their own),
+    so every function takes it as an argument.
 */
 namespace DataFolder
 {
-    /** The user's application-data folder (a temporary folder under tests). */
+    /** The user's application-data folder as the operating system reports it. */
     juce::File applicationData();
 
     /** The folder that holds the plug-in's own files, "Merrowfold" inside the
         application-data folder (not created here). */
-    juce::File base();
+    juce::File base (const juce::File& applicationDataFolder = applicationData());
 
     /** A file inside the data folder. */
-    juce::File file (const juce::String& name);
-
-    /** Replaces the application-data folder; an empty File restores the user's folder. */
-    void setBaseForTesting (const juce::File& folder);
+    juce::File file (const juce::String& name, const juce::File& applicationDataFolder = applicationData());
 
     /** Writes the bytes to a temporary file beside the target, then renames it over the
         target, so that a crash mid-write leaves the previous file intact. Creates the

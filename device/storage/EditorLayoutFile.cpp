@@ -69,9 +69,9 @@ std::optional<EditorLayoutFile> EditorLayoutFile::fromBytes (const void* data, s
     return layout;
 }
 
-std::optional<EditorLayoutFile> EditorLayoutFile::read()
+std::optional<EditorLayoutFile> EditorLayoutFile::read (const juce::File& applicationDataFolder)
 {
-    const auto file = DataFolder::file (fileName);
+    const auto file = DataFolder::file (fileName, applicationDataFolder);
 
     // The layout is a few dozen bytes; anything far larger is not ours.
     if (! file.existsAsFile() || file.getSize() > 4096)
@@ -85,8 +85,8 @@ std::optional<EditorLayoutFile> EditorLayoutFile::read()
     return fromBytes (content.getData(), content.getSize());
 }
 
-bool EditorLayoutFile::write() const
+bool EditorLayoutFile::write (const juce::File& applicationDataFolder) const
 {
     const auto bytes = toBytes();
-    return DataFolder::writeAtomically (DataFolder::file (fileName), bytes.getData(), bytes.getSize());
+    return DataFolder::writeAtomically (DataFolder::file (fileName, applicationDataFolder), bytes.getData(), bytes.getSize());
 }

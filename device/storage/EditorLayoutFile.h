@@ -34,9 +34,10 @@ struct EditorLayoutFile
     /** The layout the bytes hold; nothing for fewer than 28 bytes. */
     static std::optional<EditorLayoutFile> fromBytes (const void* bytes, size_t size);
 
-    /** Reads the data folder's layout file; nothing when it is missing or too short. */
-    static std::optional<EditorLayoutFile> read();
+    /** Reads the layout file of the data folder inside that application-data folder;
+        nothing when it is missing or too short. */
+    static std::optional<EditorLayoutFile> read (const juce::File& applicationDataFolder);
 
     /** Writes the layout file (crash-safe); false when it could not be written. */
-    bool write() const;
+    bool write (const juce::File& applicationDataFolder) const;
 };

@@ -1,6 +1,7 @@
 // The built bundle's parameters, programs and state as a VST3 host sees them.
 
 #include "HostHarness.h"
+#include "../TemporaryHome.h"
 
 using namespace HostHarness;
 
@@ -140,6 +141,7 @@ TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
 {
     const auto dataFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                                 .getChildFile ("Merrowfold");
+    ASSERT_TRUE (TemporaryHome::holds (dataFolder)) << dataFolder.getFullPathName();
     dataFolder.deleteRecursively();
 
     {

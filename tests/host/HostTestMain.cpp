@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include <cstdlib>
+#include "../TemporaryHome.h"
 
-// The plug-in keeps its files in the user's configuration folder; the bundle
-// under test gets a temporary one, so that host tests never touch the user's
+// The bundle under test and every program the host tests start keep their
+// files in a temporary home folder, so that host tests never touch the user's
 // ports, banks or settings.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
 
-    juce::TemporaryFile configFolder;
-    configFolder.getFile().createDirectory();
-    setenv ("XDG_CONFIG_HOME", configFolder.getFile().getFullPathName().toRawUTF8(), 1);
-
+    const TemporaryHome home;
     int result = 0;
 
     {
@@ -20,6 +17,5 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
 
-    configFolder.getFile().deleteRecursively();
     return result;
 }
