@@ -468,7 +468,17 @@ void MainComp::refreshMidiSetup()
     ports.refreshPortNames (true);
     ports.refreshPortNames (false);
 
-    const auto lamp = [&ports] (bool isInput) { return ports.isOpen (isInput) ? MIDI_Setup::Lamp::open : MIDI_Setup::Lamp::dark; };
+    const auto lamp = [&ports] (bool isInput)
+    {
+        switch (ports.linkState (isInput))
+        {
+            case MIDI_PORTS_Control::LinkState::open: return MIDI_Setup::Lamp::open;
+            case MIDI_PORTS_Control::LinkState::lost: return MIDI_Setup::Lamp::lost;
+            case MIDI_PORTS_Control::LinkState::closed: break;
+        }
+
+        return MIDI_Setup::Lamp::dark;
+    };
 
     // The page shows the remembered choice ("NONE" for an output keeps that port in use until
     // the next start, so its lamp can be lit while "NONE" is shown).
