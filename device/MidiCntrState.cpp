@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "device/storage/DataFolder.h"
 #include "model/DSI_Program.h"
 #include "model/GlobalSettings.h"
 
@@ -44,10 +45,21 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
 
     openRememberedPorts();
     readLastProgramFile();
+
+    // A first start connects by itself when exactly one instrument answers; the result needs
+    // the message thread, which a command-line tool may not have.
+    if (firstStart && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        findInstrument ([this] (std::vector<InstrumentFinder::Match> matches)
+        {
+            if (matches.size() == 1)
+                connectTo (matches.front());
+        });
 }
 
 MidiCntrState::~MidiCntrState()
 {
+    finder.reset();
+
     // The input port delivers on a thread of its own into the banks and the
     // current program: it is closed before anything it writes to goes away.
     ports->closePort (true, ports->getOpenIndex (true));
@@ -62,6 +74,7 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::openRememberedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
+    firstStart = ! DataFolder::file (PortFile::fileName, applicationDataFolder).existsAsFile();
     syncPortFile (0);
     ports->sysexBufferSizeOption = files.portFile.option;
 
@@ -168,6 +181,47 @@ void MidiCntrState::selectOutputPort (int choice)
         ports->refreshPortList (false);
         ports->openPort (false, choice - 1);
     }
+}
+
+void MidiCntrState::findInstrument (std::function<void (std::vector<InstrumentFinder::Match>)> done)
+{
+    findWaiters.push_back (std::move (done));
+
+    if (finder == nullptr)
+        finder = std::make_unique<InstrumentFinder> (ports->getService());
+
+    finder->start ([this] (std::vector<InstrumentFinder::Match> matches)
+    {
+        for (auto& waiter : std::exchange (findWaiters, {}))
+            if (waiter != nullptr)
+                waiter (matches);
+    });
+}
+
+bool MidiCntrState::connectTo (const InstrumentFinder::Match& match)
+{
+    // The lists may have changed since the search: positions are looked up again.
+    const auto positionOf = [this] (bool isInput, const InstrumentFinder::Port& port)
+    {
+        const auto devices = ports->currentDevices (isInput);
+
+        for (int i = 0; i < devices.size(); ++i)
+            if (devices.getReference (i).identifier == port.identifier)
+                return i + 1;
+
+        return 0;
+    };
+
+    const int input = positionOf (true, match.input), output = positionOf (false, match.output);
+
+    if (input == 0 || output == 0)
+        return false;
+
+    selectInputPort (input);
+    selectOutputPort (output);
+    syncPortFile (1);
+    requestGlobals();
+    return true;
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "device/DeviceEventQueue.h"
 #include "device/DeviceFiles.h"
 #include "device/HostMidiRouter.h"
+#include "device/InstrumentFinder.h"
 #include "device/midi/MIDI_PORTS_Control.h"
 #include "device/midi/MidiProtocol.h"
 #include "device/NrpnAssembler.h"
@@ -172,6 +173,21 @@ public:
     /** Writes the settings block to its file. */
     void saveSettings();
 
+    /** Looks for the instrument on every port; done gets the answering pairs on the message thread.
+        While a search runs, done waits for its result. */
+    void findInstrument (std::function<void (std::vector<InstrumentFinder::Match>)> done);
+
+    /** Chooses the input and output of a pair the search found and remembers them; false when
+        either device has gone meanwhile. */
+    bool connectTo (const InstrumentFinder::Match& match);
+
+    /** True when no port file existed at start: the instrument is looked for once and connected
+        when exactly one answers. */
+    bool isFirstStart() const noexcept { return firstStart; }
+
+    /** The finder of the last search, nullptr before the first. */
+    const InstrumentFinder* getFinder() const noexcept { return finder.get(); }
+
     /** The port controller. */
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
     /** The remembered port names and option (message thread). */
@@ -286,6 +302,11 @@ private:
 
     // Created at start; its send operations are safe on every thread.
     std::unique_ptr<MIDI_PORTS_Control> ports;
+
+    // Message thread only.
+    bool firstStart = false;
+    std::unique_ptr<InstrumentFinder> finder;
+    std::vector<std::function<void (std::vector<InstrumentFinder::Match>)>> findWaiters;
 
     // MIDI input thread.
     juce::MemoryBlock sysexBuffer;

@@ -3,7 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "EditorPanel.h"
+#include "MIDI_Setup.h"
 #include "device/DeviceEvent.h"
+#include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/ProgBar.h"
 #include "model/DSI_Program.h"
@@ -64,6 +66,29 @@ public:
 
     /** Opens or closes the about panel. */
     void showAbout (bool shouldShow);
+
+    /** Opens the MIDI page filled from the controller (and probes the instrument), or closes it
+        (and writes the port file). */
+    void showMidiSetup (bool shouldShow);
+
+    /** The MIDI page's input choice (0 = "NONE"): opens it, shows the outcome, probes and saves. */
+    void chooseInputPort (int position);
+    /** The MIDI page's output choice (0 = "NONE"): opens it, shows the outcome, probes and saves. */
+    void chooseOutputPort (int position);
+    /** The MIDI page's clock switch: stored, probed and saved. */
+    void setClockOption (bool on);
+    /** The MIDI page's "Total Recall" switch: stored and saved. */
+    void setTotalRecallOption (bool on);
+    /** The MIDI page's latency panel: the controller takes the delay table. */
+    void setDelays (int delayMode, const juce::Array<int>& delays);
+    /** The MIDI page's "OK": probes, saves the settings and closes the page. */
+    void closeMidiSetupWithOk();
+    /** "Find instrument": looks for the instrument on every port and connects to the first pair that answers. */
+    void findInstrument();
+    /** Shows the outcome of a search and connects to the first pair found. */
+    void instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches);
+    /** Shows the controller's ports and their state on the MIDI page, when it is open. */
+    void refreshMidiSetup();
 
     /** Starts receiving banks (operations 0, 777, 778) with a progress box over the editor. */
     void startTransfer (int operation, int bank);
@@ -137,6 +162,8 @@ public:
     const Geometry& getGeometry() const noexcept { return geometry; }
     /** The connection status shown on the keyboard panel. */
     const juce::String& getStatusText() const noexcept { return statusText; }
+    /** The MIDI page while it is open, else nullptr. */
+    MIDI_Setup* getMidiSetup() const noexcept { return midiSetup.get(); }
     /** True while the about panel is up. */
     bool isAboutShown() const noexcept { return aboutShown; }
     /** The about panel while it is up, else nullptr. */
@@ -183,6 +210,7 @@ private:
 
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<AboutPanel> aboutPanel;
+    std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
 

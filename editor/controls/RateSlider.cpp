@@ -47,8 +47,9 @@ void RateSlider::mouseDown (const juce::MouseEvent& e)
 
 void RateSlider::mouseDrag (const juce::MouseEvent& e)
 {
+    // The exact mouse position counts: between two pixels lie several values.
     if (dragging && pixelsPerUnit > 0.0f)
-        setValue ((int) ((float) (e.x - 18) / pixelsPerUnit));
+        setValue ((int) ((e.position.x - 18.0f) / pixelsPerUnit));
 }
 
 void RateSlider::mouseUp (const juce::MouseEvent&)
