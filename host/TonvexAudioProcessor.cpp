@@ -3,7 +3,7 @@
 #include "host/HostParameter.h"
 #include "device/PresetBankState.h"
 #include "device/storage/DataFolder.h"
-#include "device/midi/PluginMidiServices.h"
+#include "device/PluginMidiServices.h"
 #include "model/DSI_Program.h"
 
 namespace

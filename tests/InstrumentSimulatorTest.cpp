@@ -2,7 +2,7 @@
 #include <atomic>
 #include "MidiRecorder.h"
 #include "device/simulator/InstrumentSimulator.h"
-#include "device/midi/PluginMidiServices.h"
+#include "device/PluginMidiServices.h"
 #include "device/midi/VirtualMidiService.h"
 #include "model/FactoryBanks.h"
 

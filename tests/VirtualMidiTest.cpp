@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include "MidiRecorder.h"
-#include "device/midi/PluginMidiServices.h"
+#include "device/PluginMidiServices.h"
 #include "device/midi/SystemMidiService.h"
 #include "device/midi/VirtualMidiConnection.h"
 #include "device/midi/VirtualMidiOutput.h"
