@@ -1,4 +1,5 @@
 #include "device/InstrumentFinder.h"
+#include "device/simulator/InstrumentSimulator.h"
 #include <algorithm>
 
 //==============================================================================
@@ -202,4 +203,31 @@ void InstrumentFinder::finish()
 
     if (callback != nullptr)
         callback (std::move (result));
+}
+
+//==============================================================================
+bool InstrumentFinder::isSimulator (const Match& match) noexcept
+{
+    return match.input.name.startsWith (InstrumentSimulator::deviceName)
+        && match.output.name.startsWith (InstrumentSimulator::deviceName);
+}
+
+const InstrumentFinder::Match* InstrumentFinder::firstStartChoice (const std::vector<Match>& matches) noexcept
+{
+    // The simulated instrument is always there, so a real instrument beside it must still be
+    // found: the simulator counts only when nothing else answered.
+    const Match* real = nullptr;
+    const Match* simulated = nullptr;
+    int numReal = 0, numSimulated = 0;
+
+    for (auto& match : matches)
+    {
+        if (isSimulator (match)) { simulated = &match; ++numSimulated; }
+        else                     { real = &match; ++numReal; }
+    }
+
+    if (numReal > 0)
+        return numReal == 1 ? real : nullptr;
+
+    return numSimulated == 1 ? simulated : nullptr;
 }

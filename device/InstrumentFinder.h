@@ -55,6 +55,13 @@ public:
     /** The universal identity request, to every device on the cable: F0 7E 7F 06 01 F7. */
     static juce::MidiMessage identityRequest();
 
+    /** The pair a first start connects to: the one instrument that answered, a real one before
+        the simulated instrument; nullptr when none answered or several real ones did. */
+    static const Match* firstStartChoice (const std::vector<Match>& matches) noexcept;
+
+    /** True for the ports of the simulated instrument (in process or as a program of its own). */
+    static bool isSimulator (const Match& match) noexcept;
+
     /** True for an identity reply of a Prophet 12 Module (maker 01, family 2B 00). */
     static bool isModuleIdentityReply (const juce::uint8* data, int size) noexcept;
 

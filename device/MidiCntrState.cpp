@@ -51,8 +51,8 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
     if (firstStart && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         findInstrument ([this] (std::vector<InstrumentFinder::Match> matches)
         {
-            if (matches.size() == 1)
-                connectTo (matches.front());
+            if (auto* choice = InstrumentFinder::firstStartChoice (matches))
+                connectTo (*choice);
         });
 }
 

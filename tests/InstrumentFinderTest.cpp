@@ -102,19 +102,24 @@ TEST (InstrumentFinder, AFinderDeletedMidSearchHandsNoResult)
 }
 
 //==============================================================================
-TEST (FirstStart, ConnectsByItselfOnlyWhenExactlyOneInstrumentAnswers)
+TEST (FirstStart, ConnectsByItselfToTheOneInstrumentThatAnswersARealOneBeforeTheSimulator)
 {
-    for (const bool secondModule : { false, true })
+    // The simulated instrument always answers as well: a real instrument beside it is still chosen.
+    struct Case { int realModules; const char* connectsTo; };
+    const Case cases[] = { { 0, InstrumentSimulator::deviceName }, { 1, "Module One" }, { 2, "NONE" } };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (secondModule ? "two answer" : "one answers");
+        SCOPED_TRACE (c.realModules);
         SimulatedRig rig (false);
         VirtualIdentityDevice silent (rig.service, "Quiet Box", {});
-        std::unique_ptr<VirtualIdentityDevice> other;
+        std::vector<std::unique_ptr<VirtualIdentityDevice>> modules;
 
-        if (secondModule)
-            other = std::make_unique<VirtualIdentityDevice> (rig.service, "Second Module",
-                                                             VirtualIdentityDevice::identityReply (0x01, 0x2B, 0x00));
+        for (int i = 0; i < c.realModules; ++i)
+            modules.push_back (std::make_unique<VirtualIdentityDevice> (rig.service, i == 0 ? "Module One" : "Module Two",
+                                                                        VirtualIdentityDevice::identityReply (0x01, 0x2B, 0x00)));
 
+        const bool connects = juce::String (c.connectsTo) != "NONE";
         MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_TRUE (controller.isFirstStart());
         ASSERT_NE (controller.getFinder(), nullptr);
@@ -122,21 +127,20 @@ TEST (FirstStart, ConnectsByItselfOnlyWhenExactlyOneInstrumentAnswers)
                                             InstrumentFinder::timeLimitMs + 2000));
         EditorTest::pump();
 
-        EXPECT_EQ (controller.getPorts().isOpen (true), ! secondModule);
-        EXPECT_EQ (controller.getPorts().isOpen (false), ! secondModule);
+        EXPECT_EQ (controller.getPorts().isOpen (true), connects);
+        EXPECT_EQ (controller.getPorts().isOpen (false), connects);
 
         PortFile stored;
         stored.parse (rig.folder.read (PortFile::fileName));
-        const juce::String expected = secondModule ? "NONE" : InstrumentSimulator::deviceName;
-        EXPECT_EQ (stored.settings[0], expected);
-        EXPECT_EQ (stored.settings[1], expected);
+        EXPECT_EQ (stored.settings[0], juce::String (c.connectsTo));
+        EXPECT_EQ (stored.settings[1], juce::String (c.connectsTo));
 
-        if (! secondModule)
+        if (c.realModules == 0)
             EXPECT_TRUE (waitUntil ([&] { return controller.globalsReceived(); })) << "the probe went out on the new ports";
 
         MidiCntrState nextStart { rig.service, rig.folder.path() };
         EXPECT_FALSE (nextStart.isFirstStart());
         EXPECT_EQ (nextStart.getFinder(), nullptr) << "only a first start looks by itself";
-        EXPECT_EQ (nextStart.getPorts().isOpen (false), ! secondModule);
+        EXPECT_EQ (nextStart.getPorts().isOpen (false), connects);
     }
 }
