@@ -126,38 +126,45 @@ static void openGenericEditor (benchmark::State& state)
 }
 BENCHMARK (openGenericEditor)->Unit (benchmark::kMillisecond);
 
+namespace
+{
+    /** The editor with two factory programs taken in turn, so that the controls show a
+        different value at every refresh. */
+    struct ProgramSwap
+    {
+        /** Makes the other program current and sends the refresh event. */
+        void next()
+        {
+            processor.getController().getProgramBank().setCurrent (programs[program++ & 1]);
+            main.handleDeviceEvent (DeviceEvent::refresh());
+        }
+
+        FixedDisplay display;
+        TonvexAudioProcessor processor;
+        MainComp main { processor };
+        const ProgramRecord programs[2] { processor.getController().getBank (4).slotRecord (0),
+                                          processor.getController().getBank (4).slotRecord (1) };
+        int program = 0;
+    };
+}
+
 static void refreshAfterProgramChange (benchmark::State& state)
 {
-    FixedDisplay display;
-    TonvexAudioProcessor processor;
-    MainComp main (processor);
-    auto& controller = processor.getController();
-    const auto first = controller.getBank (4).slotRecord (0), second = controller.getBank (4).slotRecord (1);
-    int program = 0;
+    ProgramSwap swap;
 
-    // Two programs in turn, so that the controls show a different value every time.
     for (auto _ : state)
-    {
-        controller.getProgramBank().setCurrent ((program++ & 1) ? first : second);
-        main.handleDeviceEvent (DeviceEvent::refresh());
-    }
+        swap.next();
 }
 BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
 
 static void refreshAndRepaintPage (benchmark::State& state)
 {
-    FixedDisplay display;
-    TonvexAudioProcessor processor;
-    MainComp main (processor);
-    auto& controller = processor.getController();
-    const auto first = controller.getBank (4).slotRecord (0), second = controller.getBank (4).slotRecord (1);
-    int program = 0;
+    ProgramSwap swap;
 
     for (auto _ : state)
     {
-        controller.getProgramBank().setCurrent ((program++ & 1) ? first : second);
-        main.handleDeviceEvent (DeviceEvent::refresh());
-        benchmark::DoNotOptimize (firstPaint (main.getEditorPanel()).getPixelAt (60, 100));
+        swap.next();
+        benchmark::DoNotOptimize (firstPaint (swap.main.getEditorPanel()).getPixelAt (60, 100));
     }
 }
 BENCHMARK (refreshAndRepaintPage)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "MidiCntrState.h"
 #include "device/storage/DataFolder.h"
-#include "model/DSI_Program.h"
+#include "model/ProgramFiles.h"
 #include "model/GlobalSettings.h"
 
 namespace
@@ -715,10 +715,7 @@ void MidiCntrState::sendPendingRecall()
     if (! recallPending.exchange (false) || ! totalRecallOn)
         return;
 
-    const auto current = programBank->currentData();
-    DSI_Program program;
-    program.setData (current.data(), current.size());
-    ports->sendSysEx (program.packEditBuffer());
+    ports->sendSysEx (ProgramFiles::programFileBytes (programBank->currentData()));
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)

@@ -274,8 +274,9 @@ void MainComp::showStatus (const juce::String& text)
     statusText = text;
     repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
 
-    // A status change follows a probe or a global dump: the MIDI page shows both.
-    refreshMidiSetup();
+    // A status change follows a probe or a global dump: the MIDI page shows both. The port
+    // lists are read again only when the page opens, a port is chosen or a search ends.
+    refreshMidiSetupStatus();
 }
 
 void MainComp::selectPage (int key)
@@ -419,7 +420,6 @@ void MainComp::showMidiSetup (bool shouldShow)
     if (shouldShow == (midiSetup != nullptr))
         return;
 
-    midiSetupShown = shouldShow;
 
     if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::midiId))
         button->setState (shouldShow);
@@ -464,7 +464,21 @@ void MainComp::refreshMidiSetup()
     ports.refreshPortNames (true);
     ports.refreshPortNames (false);
 
-    const auto lamp = [&ports] (bool isInput)
+    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
+    // the next start, so its lamp can be lit while "NONE" is shown).
+    const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
+    const auto& remembered = controller.getPortSettings();
+    midiSetup->setPortLists (inputs, outputs);
+    midiSetup->setSelected (inputs.indexOf (remembered[0]) + 1, outputs.indexOf (remembered[1]) + 1);
+    refreshMidiSetupStatus();
+}
+
+void MainComp::refreshMidiSetupStatus()
+{
+    if (midiSetup == nullptr)
+        return;
+
+    const auto lamp = [&ports = controller.getPorts()] (bool isInput)
     {
         switch (ports.linkState (isInput))
         {
@@ -476,12 +490,6 @@ void MainComp::refreshMidiSetup()
         return MIDI_Setup::Lamp::dark;
     };
 
-    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
-    // the next start, so its lamp can be lit while "NONE" is shown).
-    const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
-    const auto& remembered = controller.getPortSettings();
-    midiSetup->setPortLists (inputs, outputs);
-    midiSetup->setSelected (inputs.indexOf (remembered[0]) + 1, outputs.indexOf (remembered[1]) + 1);
     midiSetup->setLamps (lamp (true), lamp (false));
     midiSetup->showStatus (statusText);
     midiSetup->refreshGlobals();

@@ -89,6 +89,8 @@ public:
     void instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches);
     /** Shows the controller's ports and their state on the MIDI page, when it is open. */
     void refreshMidiSetup();
+    /** Shows the lamps, the status and the globals on the MIDI page, if it is up. */
+    void refreshMidiSetupStatus();
 
     /** Starts receiving banks (operations 0, 777, 778) with a progress box over the editor. */
     void startTransfer (int operation, int bank);
@@ -214,7 +216,7 @@ private:
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
 
-    bool bankViewShown = false, midiSetupShown = false, writeDialogShown = false, aboutShown = false;
+    bool writeDialogShown = false, aboutShown = false;
     bool clipboardFilled = false;
     bool transferInProgress = false, receivingBanks = false;
     int transferOperation = -1;

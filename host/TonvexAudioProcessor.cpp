@@ -284,7 +284,7 @@ float TonvexAudioProcessor::hostParameterDefault (int hostIndex) const
     if (hostIndex == pitchBendHostIndex)
         return (float) pitchBendCentre / (float) hostParameterMaximum (hostIndex);
 
-    if (hostIndex == firstControllerHostIndex + 7)
+    if (hostIndex == firstControllerHostIndex + MidiProtocol::volume)
         return (float) defaultVolume / (float) hostParameterMaximum (hostIndex);
 
     if (! juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
@@ -547,7 +547,7 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
     // with this block); the gesture around it follows on the message thread, which reports
     // the value again inside it.
     if (onAudioThread)
-        reportValue (hostIndex, normalisedValue (hostIndex));
+        reportValue (hostIndex, getParameter (hostIndex));
 
     auto previous = touched[(size_t) hostIndex].load();
 
@@ -556,27 +556,17 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
     }
 }
 
-float TonvexAudioProcessor::normalisedValue (int hostIndex)
-{
-    if (isControllerSide (hostIndex))
-        return (float) controllerValues[(size_t) hostIndex] / (float) hostParameterMaximum (hostIndex);
-
-    const int parameter = controller.getTable().parameterOfHost (hostIndex);
-    const int maximum = controller.getTable().parameterMax (parameter);
-    return maximum > 0 ? (float) controller.getValue (parameter) / (float) maximum : 0.0f;
-}
-
 void TonvexAudioProcessor::wrapTouchedInGestures()
 {
     for (int h = 0; h < numHostParameters; ++h)
     {
-        const auto touch = touched[(size_t) h].exchange (untouched);
-
-        if (touch == untouched)
+        if (touched[(size_t) h].load (std::memory_order_relaxed) == untouched)
             continue;
 
+        const auto touch = touched[(size_t) h].exchange (untouched);
+
         beginGesture (h);
-        reportValue (h, normalisedValue (h));
+        reportValue (h, getParameter (h));
 
         if (touch == touchedFinal)
             endGesture (h);

@@ -129,7 +129,6 @@ private:
     void reportValue (int hostIndex, float normalisedValue);
     void reportInstrumentEdit (const DeviceEvent& event, bool onAudioThread);
     void wrapTouchedInGestures();
-    float normalisedValue (int hostIndex);
     void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
     juce::String slotText (int slot);

@@ -2,7 +2,7 @@
 #include "device/MidiCntrState.h"
 #include "device/storage/DataFolder.h"
 #include "library/FileMan.h"
-#include "library/PresetBank.h"
+#include "device/PresetBankState.h"
 #include "library/ProgramFileIO.h"
 #include "model/DSI_Program.h"
 
@@ -377,8 +377,8 @@ bool ProgramLibrary::applySelected (MidiCntrState& controller) const
     if (! juce::isPositiveAndBelow (selectedProgram, size()))
         return false;
 
-    PresetBank presetBank (controller);
-    return presetBank.applyProgram (program (selectedProgram));
+    PresetBankState::applyProgram (controller, program (selectedProgram));
+    return true;
 }
 
 ProgramRecord ProgramLibrary::withName (const ProgramRecord& record, const juce::String& name, int category)

@@ -37,13 +37,10 @@ public:
         while (readHeader (header))
         {
             scratch.resize ((size_t) header.size);
-            readBytes (scratch.data(), header.size);
+            read (scratch.data(), header.size);
             f (static_cast<const juce::uint8*> (scratch.data()), header.size, header.timeMs);
         }
     }
-
-    /** The number of bytes waiting (headers included). */
-    int bytesWaiting() const noexcept { return fifo.getNumReady(); }
 
 private:
     struct Header
@@ -52,10 +49,8 @@ private:
         juce::int32 size;
     };
 
-    void write (const void* source, int size) noexcept;
     void read (void* destination, int size) noexcept;
     bool readHeader (Header& header) noexcept;
-    void readBytes (juce::uint8* destination, int size) noexcept { read (destination, size); }
 
     juce::AbstractFifo fifo;
     std::vector<juce::uint8> ring;

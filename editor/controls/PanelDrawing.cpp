@@ -179,6 +179,11 @@ void drawKnobBack (juce::Graphics& g, juce::Point<float> c, float scale, int sty
     const Key key { style, juce::roundToInt (scale * 1000.0f), juce::roundToInt ((c.x - ox) * 8.0f), juce::roundToInt ((c.y - oy) * 8.0f) };
     const int half = (int) std::ceil (32.0f * scale) + 2;
 
+    // Each zoom step of a grip drag brings new scales: the cache keeps what the screen shows
+    // now (a few looks at one or two scales) and starts again before it grows without end.
+    if (cache.size() >= 512 && cache.find (key) == cache.end())
+        cache.clear();
+
     auto& image = cache[key];
 
     if (image.isNull())

@@ -28,8 +28,12 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    juce::Rectangle<float> screenArea() const noexcept;
+    void updateSketch();
+
     int waveType = 0, amount = 0;
     float scale = 1.0f;
+    juce::Path sketch;   // the wave drawn on the screen, made when what it shows changes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShapeClass)
 };

@@ -6,28 +6,12 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostBundle.h"
+
 namespace HostHarness
 {
-    inline const juce::File bundle { TONVEX_VST3_BUNDLE };
-
-    /** A new instance of the bundle, prepared for 512-sample blocks at 48 kHz. */
-    inline std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundle.getFullPathName());
-
-        if (types.isEmpty())
-            return {};
-
-        juce::String error;
-        auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-
-        if (plugin != nullptr)
-            plugin->prepareToPlay (48000.0, 512);
-
-        return plugin;
-    }
+    using HostBundle::bundle;
+    using HostBundle::loadPlugin;
 
     /** The parameters a host offers for automation: the automatable ones, without the
         program-list selector that the VST3 format adds for a plug-in with programs (hosts

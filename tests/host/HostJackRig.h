@@ -6,6 +6,8 @@
 // test script starts one) and the simulator program of the build's tools.
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "HostBundle.h"
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,7 +25,8 @@ extern char** environ;
 
 namespace HostJackRig
 {
-    const juce::File bundle { TONVEX_VST3_BUNDLE };
+    using HostBundle::bundle;
+    using HostBundle::loadPlugin;
     const juce::File simulatorProgram { TONVEX_BINARY_DIR "/tools/p12sim" };
 
     /** The simulator's JACK ports: the one the plug-in reads from, the one it writes to. */
@@ -194,27 +197,6 @@ namespace HostJackRig
                               .getChildFile ("Merrowfold").getChildFile ("pro12plports.dat");
         const juce::String content = juce::String (simulatorSends) + "\x0F" + simulatorReceives + "\x10" "NONE\x11" "0\x12";
         return file.getParentDirectory().createDirectory() && file.replaceWithText (content);
-    }
-
-    inline std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, bundle.getFullPathName());
-
-        if (types.isEmpty())
-            return {};
-
-        juce::String error;
-        auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
-
-        if (plugin != nullptr)
-        {
-            plugin->setRateAndBufferSizeDetails (48000.0, 512);
-            plugin->prepareToPlay (48000.0, 512);
-        }
-
-        return plugin;
     }
 
     //==============================================================================
