@@ -18,29 +18,39 @@ cmake --build build -j2
 run_gui() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
 # The JACK MIDI tests and benchmarks need a running JACK server: they get one
-# of their own under a name of its own, with the dummy back end (no sound
-# hardware needed), so that they never meet a server the user runs; it stops
-# again when the tests are done. Real-time scheduling where the machine allows
-# it (jackd carries on without it otherwise), and a period of 512 frames: a
-# server whose clients miss periods drops and repeats MIDI events, which on a
-# busy machine happens without real-time scheduling or with shorter periods.
+# of their own, with the dummy back end (no sound hardware needed), so that
+# they never meet a server the user runs; it stops again when the tests are
+# done. The server's name is fixed (TONVEX_JACK_SERVER overrides it): JACK
+# keeps at most eight server registrations, and one left behind by a killed
+# run is reclaimed only by a server of the same name. Real-time scheduling
+# where the machine allows it (jackd carries on without it otherwise) and a
+# period of 512 frames; the server still misses periods on a busy machine, and
+# then drops and repeats MIDI events: the link must survive that, so the
+# script says how many XRuns the server reported while the tests ran.
 #
 # Every test and benchmark program runs in a temporary home folder of its own
 # (it sets $HOME itself before anything else), so the user's data folder is
 # never read, written or deleted.
 #
 # TONVEX_JACK_REPEAT=N runs the JACK link tests N times more in a row at the end.
-export JACK_DEFAULT_SERVER="tonvex-test-$$"
+export JACK_DEFAULT_SERVER="${TONVEX_JACK_SERVER:-tonvex-test}"
 export JACK_NO_START_SERVER=1
 jack_running() { jack_lsp >/dev/null 2>&1; }
 jackd_pid=""
 stop_jack() { if [ -n "$jackd_pid" ]; then kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; fi; }
-trap stop_jack EXIT
-if command -v jackd >/dev/null; then
-    jackd -n "$JACK_DEFAULT_SERVER" -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
-    jackd_pid=$!
-    for _ in $(seq 50); do jack_running && break; sleep 0.2; done
-    jack_running || echo "The JACK server did not start (see build/jackd.log): the JACK tests will be skipped."
+report_xruns() { [ -f build/jackd.log ] && echo "The tests' JACK server reported $(grep -ci xrun build/jackd.log || true) XRuns."; }
+trap 'stop_jack; report_xruns' EXIT
+if jack_running; then
+    echo "A JACK server named $JACK_DEFAULT_SERVER is already running; set TONVEX_JACK_SERVER to another name." >&2
+    exit 1
+fi
+jackd -n "$JACK_DEFAULT_SERVER" -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
+jackd_pid=$!
+for _ in $(seq 50); do jack_running && break; sleep 0.2; done
+if ! jack_running; then
+    echo "The tests' JACK server did not start (build/jackd.log):" >&2
+    cat build/jackd.log >&2
+    exit 1
 fi
 
 run_gui build/tests/TonvexTests

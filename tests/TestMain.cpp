@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "TestWatchdog.h"
 #include "TemporaryHome.h"
 
 // Every test runs with JUCE initialised (message manager, fonts) and in a
@@ -7,6 +8,7 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append (new TestWatchdog (300));
 
     const TemporaryHome home;
     int result = 0;

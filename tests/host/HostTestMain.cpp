@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "../TestWatchdog.h"
 #include "../TemporaryHome.h"
 
 // The bundle under test and every program the host tests start keep their
@@ -8,6 +9,7 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append (new TestWatchdog (300));
 
     const TemporaryHome home;
     int result = 0;
