@@ -20,7 +20,7 @@ namespace
         VirtualMidiService noDevices;
         TonvexAudioProcessor processor { noDevices, folder.path() };
         MidiCntrState& controller = processor.getController();
-        ProgramLibrary library;
+        ProgramLibrary library { folder.path() };
 
         juce::File file (const juce::String& name) const    { return folder.path().getChildFile (name); }
 
@@ -62,8 +62,8 @@ TEST_F (LibraryTest, LoadsTheDataFolderFileAndWritesItBackOnlyWhenChanged)
     EXPECT_TRUE (library.loadDataFolderFile().wasOk());
     EXPECT_EQ (library.size(), 0);
 
-    const auto libFile = ProgramLibrary::dataFolderFile();
-    EXPECT_EQ (libFile, DataFolder::file ("p12Lib.p12l"));
+    const auto libFile = library.dataFolderFile();
+    EXPECT_EQ (libFile, folder.path().getChildFile ("Merrowfold").getChildFile ("p12Lib.p12l"));
 
     // A cut-short library keeps its whole records.
     auto bytes = ProgramFiles::libraryFileBytes (sampleRecords (3));
@@ -84,7 +84,7 @@ TEST_F (LibraryTest, LoadsTheDataFolderFileAndWritesItBackOnlyWhenChanged)
     ASSERT_TRUE (library.saveDataFolderFile().wasOk());
     EXPECT_FALSE (library.isModified());
 
-    ProgramLibrary reloaded;
+    ProgramLibrary reloaded { folder.path() };
     ASSERT_TRUE (reloaded.loadDataFolderFile().wasOk());
     EXPECT_EQ (reloaded.getPrograms(), sampleRecords (2, 2));
 
@@ -127,7 +127,7 @@ TEST_F (LibraryTest, SavesOnlyALibraryWithPrograms)
     EXPECT_FALSE (library.isModified());
     EXPECT_EQ (target.getSize(), 13 + 5 * 1024 + 13);
 
-    ProgramLibrary other;
+    ProgramLibrary other { folder.path() };
     ASSERT_TRUE (other.loadFile (target).wasOk());
     EXPECT_EQ (other.getPrograms(), sampleRecords (5));
 }

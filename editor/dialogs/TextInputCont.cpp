@@ -14,7 +14,10 @@ TextInputCont::TextInputCont()
     editor.setMultiLine (false);
     editor.setFont (EditorFonts::arial (14.0f));
     editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
+    editor.onReturnKey = [this] { answer (okId); };
+    editor.onEscapeKey = [this] { answer (cancel.isVisible() ? cancelId : okId); };
     addAndMakeVisible (editor);
+    setWantsKeyboardFocus (true);
 
     for (auto* b : { &ok, &no, &cancel })
     {
@@ -47,8 +50,26 @@ void TextInputCont::open (const juce::String& titleText, const juce::String& tex
         button->setVisible (buttonText.isNotEmpty());
     }
 
+    editor.setVisible (true);
     resized();
     setVisible (true);
+}
+
+void TextInputCont::setEditorVisible (bool shouldShow)
+{
+    editor.setVisible (shouldShow);
+}
+
+bool TextInputCont::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey)
+        answer (okId);
+    else if (key == juce::KeyPress::escapeKey)
+        answer (cancel.isVisible() ? cancelId : okId);
+    else
+        return false;
+
+    return true;
 }
 
 void TextInputCont::setCategory (int newCategory)
