@@ -34,6 +34,14 @@ std::vector<ProgramRecord> LibraryMerge::merge (const std::vector<ProgramRecord>
                                                 const std::vector<ProgramRecord>& ours,
                                                 const std::vector<ProgramRecord>& theirs)
 {
+    // One side unchanged: the other side's list stands as it is, order included, so two
+    // instances that read each other's writes settle instead of rewriting in turn.
+    if (ours == base)
+        return theirs;
+
+    if (theirs == base)
+        return ours;
+
     const auto baseCounts = countsOf (base);
     const auto theirCounts = countsOf (theirs);
 

@@ -14,6 +14,7 @@
     is ours without the records the other side removed since base, followed by
     the records the other side added since base, in the file's order: neither
     side loses what the other added, and a deletion on either side sticks.
+    When only one side changed since base, its list is the result as it is.
 */
 namespace LibraryMerge
 {

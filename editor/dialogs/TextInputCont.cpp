@@ -7,6 +7,7 @@ TextInputCont::TextInputCont()
 {
     title.setFont (EditorFonts::arial (titleFontHeight, juce::Font::bold));
     title.setJustificationType (juce::Justification::centred);
+    title.setMinimumHorizontalScale (1.0f);
     title.setColour (juce::Label::textColourId, juce::Colour (0xfff2f0f0));
     addAndMakeVisible (title);
 
@@ -58,6 +59,7 @@ void TextInputCont::open (const juce::String& titleText, const juce::String& tex
 void TextInputCont::setEditorVisible (bool shouldShow)
 {
     editor.setVisible (shouldShow);
+    resized();
 }
 
 bool TextInputCont::keyPressed (const juce::KeyPress& key)
@@ -93,7 +95,8 @@ void TextInputCont::resized()
 {
     const int w = getWidth();
     editor.setBounds ((w - 280) / 2, 64, 280, 24);
-    title.setBounds (20, 24, w - 40, 30);
+    // A question without a text to edit has room for a message of several lines.
+    title.setBounds (20, 24, w - 40, editor.isVisible() ? 30 : 76);
 
     const int y = category >= 0 ? 136 : 116;
 

@@ -1,6 +1,5 @@
 #include "LibClass.h"
 #include "editor/EditorFonts.h"
-#include "editor/EditorLook.h"
 #include "editor/Menus.h"
 #include "host/TonvexAudioProcessor.h"
 #include "library/ProgramFileIO.h"
@@ -52,7 +51,7 @@ LibClass::LibClass (TonvexAudioProcessor& p, FileMan& f)
     helpLabel.setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
     addAndMakeVisible (helpLabel);
 
-    nameFilter.setLookAndFeel (&juce::SharedResourcePointer<EditorLook>().get());
+    nameFilter.setLookAndFeel (&look.get());
     nameFilter.setFont (EditorFonts::arial (14.0f));
     nameFilter.setTextToShowWhenEmpty ("Filter by name", juce::Colour (0xff7a7a82));
     nameFilter.onTextChange = [this]
@@ -194,7 +193,7 @@ void LibClass::loadFiles (const juce::StringArray& paths)
         if (read.ok())
             found.insert (found.end(), read.programs.begin(), read.programs.end());
         else
-            refused.add (read.error);
+            refused.add (file.getFileName() + ": " + read.error);
     }
 
     library.stagePrograms (found);

@@ -5,6 +5,7 @@
 #include "LibraryDialog.h"
 #include "StsFile.h"
 #include "device/ProgramAudition.h"
+#include "editor/EditorLook.h"
 #include "editor/controls/LibBut.h"
 #include "library/FileMan.h"
 
@@ -98,6 +99,7 @@ private:
     void showHelp (const juce::String&);
     void report (const juce::Result&);
 
+    juce::SharedResourcePointer<EditorLook> look;
     TonvexAudioProcessor& processor;
     MidiCntrState& controller;
     FileMan& files;

@@ -21,11 +21,7 @@ Plugin_Bank::Plugin_Bank (TonvexAudioProcessor& p, FileMan& f)
     addButton ("SET CURRENT", setCurrentId, "Import current preset to the preset bank.");
     addButton ("DONE", doneId, "");
 
-    // Hosts list the presets as their programs: they read the names again after a change.
-    bank.onHostProgramsChanged = [this]
-    {
-        processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
-    };
+    bank.onHostProgramsChanged = [this] { tellHost(); };
 
     helpLabel.setFont (EditorFonts::arial (13.0f));
     helpLabel.setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
@@ -159,6 +155,13 @@ void Plugin_Bank::selectRow (int row)
     bank.apply (row);
     list.selectRow (row);
     entriesChanged();
+    tellHost();
+}
+
+void Plugin_Bank::tellHost()
+{
+    // Hosts list the presets as their programs: they read the names and the current one again.
+    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
 }
 
 void Plugin_Bank::renameSelected()

@@ -61,6 +61,7 @@ private:
     void renameSelected();
     void openStoreDialog();
     void entriesChanged();
+    void tellHost();
     void refreshButtons();
     void report (const juce::Result&);
     void showHelp (const juce::String&);

@@ -3,6 +3,7 @@
 Plugin_File::Plugin_File (const PresetBank& b)
     : bank (b)
 {
+    connectRows();
 }
 
 int Plugin_File::rowCount()

@@ -21,7 +21,6 @@ public:
 ProgramList::ProgramList()
     : box (std::make_unique<Box>()), list (*box)
 {
-    list.setModel (this);
     list.setRowHeight (rowHeight);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff1b1b1d));
     list.setColour (juce::ListBox::outlineColourId, juce::Colour (0xff4a4e55));

@@ -50,6 +50,9 @@ public:
     void paint (juce::Graphics&) override;
 
 protected:
+    /** Subclasses call this at the end of their constructor: the list then asks them for rows. */
+    void connectRows()                              { list.setModel (this); }
+
     /** The number of rows. */
     virtual int rowCount() = 0;
     /** The texts of row r. */

@@ -4,6 +4,7 @@
 StsFile::StsFile (const ProgramLibrary& l)
     : library (l)
 {
+    connectRows();
 }
 
 int StsFile::rowCount()
