@@ -17,6 +17,8 @@ CatContainer::CatContainer()
     }
 
     listAll.setText ("LIST ALL");
+    listAll.setJustification (juce::Justification::centred);
+    separator.setJustification (juce::Justification::centred);
     listAll.setBounds (itemBounds (-1));
     separator.setText ("-----");
     separator.setFillColour (juce::Colour (0xff373535));
@@ -27,6 +29,7 @@ CatContainer::CatContainer()
     {
         auto* item = items.add (new SimpleLabel());
         item->setFontHeight (12.0f);
+        item->setJustification (juce::Justification::centred);
         item->setText (ParDes::categoryName (c));
         item->setBounds (itemBounds (c));
         item->setInterceptsMouseClicks (false, false);

@@ -53,9 +53,10 @@ void DuplicatesView::refresh()
         ++(groups[(size_t) g].kind == LibraryDuplicates::Group::identical ? identical : named);
     }
 
+    const auto counted = [] (int n, const char* one, const char* many) { return juce::String (n) + " " + (n == 1 ? one : many); };
     summary = groups.empty() ? juce::String ("No duplicates in the library.")
-                             : juce::String (identical) + " groups of identical programs, "
-                                 + juce::String (named) + " names used for different sounds";
+                             : counted (identical, "group of identical programs", "groups of identical programs") + ", "
+                                 + counted (named, "name used for different sounds", "names used for different sounds");
     list.deselectAllRows();
     list.updateContent();
     list.repaint();
@@ -150,9 +151,24 @@ void DuplicatesView::paintListBoxItem (int row, juce::Graphics& g, int width, in
     else if (selected)
         g.fillAll (juce::Colour (0xff6a3434));
 
-    g.setColour (heading ? juce::Colour (0xffe8c98a) : juce::Colours::white);
-    g.setFont (EditorFonts::arial (heading ? 13.0f : 12.0f, heading ? juce::Font::bold : juce::Font::plain));
-    g.drawText (rowText (row), heading ? 6 : 28, 0, width - 34, height, juce::Justification::centredLeft, true);
+    if (heading)
+    {
+        g.setColour (juce::Colour (0xffe8c98a));
+        g.setFont (EditorFonts::arial (13.0f, juce::Font::bold));
+        g.drawText (rowText (row), 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+        return;
+    }
+
+    const int position = rows[(size_t) row].position;
+    const int category = library.program (position)[ProgramFormat::categoryOffset];
+    g.setFont (EditorFonts::arial (12.0f));
+    g.setColour (juce::Colour (0xff8e8e96));
+    g.drawText (juce::String (position + 1), 6, 0, 44, height, juce::Justification::centredRight, false);
+    g.setColour (juce::Colours::white);
+    g.drawText (library.nameOf (position), 60, 0, width - 200, height, juce::Justification::centredLeft, true);
+    g.setColour (juce::Colour (0xffa4a0a0));
+    g.drawText (category < ParDes::numCategories ? ParDes::categoryName (category) : juce::String (category),
+                width - 136, 0, 128, height, juce::Justification::centredRight, true);
 }
 
 void DuplicatesView::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)

@@ -357,6 +357,7 @@ void LibClass::showDuplicates (bool shouldShow)
     {
         duplicates.reset();
         refreshButtons();
+        resized();
         return;
     }
 
@@ -470,7 +471,7 @@ void LibClass::resized()
 {
     nameFilter.setBounds (listX, 8, listWidth, 26);
     list.setBounds (listX, listY, listWidth, listHeight);
-    sizeLabel.setBounds (buttonX, 10, 200, 20);
+    sizeLabel.setBounds (buttonX, 10, buttonWidth, 20);
     title.setBounds (categoryX, 12, 200, 20);
     categories.setTopLeftPosition (categoryX, categoryY);
     helpLabel.setBounds (listX, getHeight() - 34, 400, 24);
@@ -487,8 +488,12 @@ void LibClass::resized()
     getButton (applyId)->setBounds (-1000, -1000, 20, 20);
     getButton (doneId)->setBounds (buttonX, listY + listHeight - buttonHeight, buttonWidth, buttonHeight);
 
+    // The duplicates take the place of the category filter while they are shown.
+    title.setVisible (duplicates == nullptr);
+    categories.setVisible (duplicates == nullptr);
+
     if (duplicates != nullptr)
-        duplicates->setBounds (categoryX - 8, 8, getWidth() - categoryX - 8, listY + listHeight - 8);
+        duplicates->setBounds (categoryX - 8, 8, getWidth() - categoryX, listY + listHeight - 8);
 
     dialog.setBounds (getLocalBounds());
 }

@@ -70,8 +70,8 @@ void Lib_Manager_Comp::showPage (Page newPage)
     if (page == presetBankPage)
         presetBank->showCurrentEntry();
 
-    libraryButton.setText (page == libraryPage ? "> LIBRARY <" : "LIBRARY");
-    presetBankButton.setText (page == presetBankPage ? "> PRESET BANK <" : "PRESET BANK");
+    libraryButton.setLit (page == libraryPage);
+    presetBankButton.setLit (page == presetBankPage);
     resized();
     shown.setVisible (true);
     repaint();
