@@ -41,14 +41,14 @@ namespace
     //==============================================================================
     /** An editor on the simulated instrument with its library window open. Every file
         dialog answers with `chosen` (an empty file cancels) and records its kind. */
-    struct LibraryWindowTest : public ::testing::Test
+    struct EditorLibraryWindow : public ::testing::Test
     {
-        LibraryWindowTest()
+        EditorLibraryWindow()
         {
             openEditor();
         }
 
-        ~LibraryWindowTest() override
+        ~EditorLibraryWindow() override
         {
             main.reset();
         }
@@ -203,7 +203,7 @@ namespace
 }
 
 //==============================================================================
-TEST_F (LibraryWindowTest, LoadingFillsAnEmptyLibraryThenAppendsReplacesOrKeepsByTheAnswer)
+TEST_F (EditorLibraryWindow, LoadingFillsAnEmptyLibraryThenAppendsReplacesOrKeepsByTheAnswer)
 {
     auto& dialog = page().getDialog();
     EXPECT_EQ (manager().getTitle(), "LIBRARY");
@@ -252,7 +252,7 @@ TEST_F (LibraryWindowTest, LoadingFillsAnEmptyLibraryThenAppendsReplacesOrKeepsB
     EXPECT_EQ (library().getPrograms(), sampleRecords (2));
 }
 
-TEST_F (LibraryWindowTest, SaveAndClearAllWithEachAnswer)
+TEST_F (EditorLibraryWindow, SaveAndClearAllWithEachAnswer)
 {
     auto& dialog = page().getDialog();
     page().handleLoadMenu (ProgramLibrary::fromFirstBank);
@@ -290,7 +290,7 @@ TEST_F (LibraryWindowTest, SaveAndClearAllWithEachAnswer)
         EXPECT_FALSE (page().getButton (id)->isVisible()) << id;
 }
 
-TEST_F (LibraryWindowTest, AddCurrentAsksForANameOnceThenSaysTheProgramIsThere)
+TEST_F (EditorLibraryWindow, AddCurrentAsksForANameOnceThenSaysTheProgramIsThere)
 {
     auto& dialog = page().getDialog();
     controller.storeProgram (false, 0, 0, named (3, "Glass Keys", 7));
@@ -326,7 +326,7 @@ TEST_F (LibraryWindowTest, AddCurrentAsksForANameOnceThenSaysTheProgramIsThere)
     EXPECT_EQ (library().program (1)[ProgramFormat::categoryOffset], 11);
 }
 
-TEST_F (LibraryWindowTest, RenameWithAndWithoutANameAndDeleteTheLastProgram)
+TEST_F (EditorLibraryWindow, RenameWithAndWithoutANameAndDeleteTheLastProgram)
 {
     auto& dialog = page().getDialog();
     loadLibraryFile ({ named (1, "First", 1), named (2, "Second", 2) });
@@ -366,7 +366,7 @@ TEST_F (LibraryWindowTest, RenameWithAndWithoutANameAndDeleteTheLastProgram)
 }
 
 //==============================================================================
-TEST_F (LibraryWindowTest, ARowClickedIsAppliedSilentlyWhileDoubleClicksAndArrowsAuditionAndBackReturns)
+TEST_F (EditorLibraryWindow, ARowClickedIsAppliedSilentlyWhileDoubleClicksAndArrowsAuditionAndBackReturns)
 {
     page().handleLoadMenu (ProgramLibrary::fromFirstBank);
     controller.presetIndex = 6;
@@ -378,6 +378,7 @@ TEST_F (LibraryWindowTest, ARowClickedIsAppliedSilentlyWhileDoubleClicksAndArrow
 
     clickRow (page().getList(), 3);
     EXPECT_EQ (controller.currentProgramData(), bank (0)[3]);
+    EXPECT_TRUE (pumpUntil ([&] { return main->getEditorPanel().getDisplay().getName() == library().nameOf (3); }));
     EXPECT_EQ (controller.getProgramBank().slotRecord (6), bank (0)[3]);
     EXPECT_TRUE (receivedBeforeMarker().empty());
 
@@ -414,7 +415,7 @@ TEST_F (LibraryWindowTest, ARowClickedIsAppliedSilentlyWhileDoubleClicksAndArrow
     EXPECT_EQ (heard[1][1], heard[2][1]);
 }
 
-TEST_F (LibraryWindowTest, TheNameFilterNarrowsTheListTogetherWithTheCategory)
+TEST_F (EditorLibraryWindow, TheNameFilterNarrowsTheListTogetherWithTheCategory)
 {
     loadLibraryFile ({ named (1, "Warm Pad", 3), named (2, "PAD Sweep", 3), named (3, "Bass pad", 5),
                        named (4, "Lead", 3), named (5, "Soft Pads", 7), named (6, "Organ", 3) });
@@ -444,7 +445,7 @@ TEST_F (LibraryWindowTest, TheNameFilterNarrowsTheListTogetherWithTheCategory)
     EXPECT_EQ (library().visibleRows().size(), 6);
 }
 
-TEST_F (LibraryWindowTest, TheDuplicatesViewGroupsBothKindsAndDeletesFromTheLibrary)
+TEST_F (EditorLibraryWindow, TheDuplicatesViewGroupsBothKindsAndDeletesFromTheLibrary)
 {
     const auto a = named (1, "Twin", 2), b = named (2, "Single", 4);
     const auto sameNameOne = named (3, "Choir", 6), sameNameTwo = named (4, "Choir", 6);
@@ -481,7 +482,7 @@ TEST_F (LibraryWindowTest, TheDuplicatesViewGroupsBothKindsAndDeletesFromTheLibr
     EXPECT_EQ (view->getGroups()[0].kind, LibraryDuplicates::Group::sameName);
 }
 
-TEST_F (LibraryWindowTest, DroppedFilesComeInWithTheQuestionsOfALoad)
+TEST_F (EditorLibraryWindow, DroppedFilesComeInWithTheQuestionsOfALoad)
 {
     auto& dialog = page().getDialog();
     const auto bankFile = writeBytes (rig.folder.path().getChildFile ("drop.p12b"), ProgramFiles::bankFileBytes (sampleRecords (99), 2));
@@ -515,7 +516,7 @@ TEST_F (LibraryWindowTest, DroppedFilesComeInWithTheQuestionsOfALoad)
 }
 
 //==============================================================================
-TEST_F (LibraryWindowTest, PresetBankPageButtonsMenusAndStore)
+TEST_F (EditorLibraryWindow, PresetBankPageButtonsMenusAndStore)
 {
     click (manager().getPageButton (Lib_Manager_Comp::presetBankPage), 5, 5);
     EXPECT_EQ (manager().getTitle(), "PRESET BANK");
@@ -587,7 +588,7 @@ TEST_F (LibraryWindowTest, PresetBankPageButtonsMenusAndStore)
 }
 
 //==============================================================================
-TEST_F (LibraryWindowTest, TheLibraryOutlivesTheEditorAndTwoInstancesKeepEachOthersAdditions)
+TEST_F (EditorLibraryWindow, TheLibraryOutlivesTheEditorAndTwoInstancesKeepEachOthersAdditions)
 {
     auto addCurrent = [this] (LibClass& target, const ProgramRecord& record, MidiCntrState& owner)
     {
@@ -635,7 +636,7 @@ TEST_F (LibraryWindowTest, TheLibraryOutlivesTheEditorAndTwoInstancesKeepEachOth
     EXPECT_EQ (reread.getPrograms(), kept);
 }
 
-TEST_F (LibraryWindowTest, ScreenshotsOfBothPages)
+TEST_F (EditorLibraryWindow, ScreenshotsOfBothPages)
 {
     page().handleLoadMenu (ProgramLibrary::fromFirstBank);
     clickRow (page().getList(), 2);
