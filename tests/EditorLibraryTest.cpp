@@ -624,6 +624,19 @@ TEST_F (EditorLibraryWindow, TheLibraryOutlivesTheEditorAndTwoInstancesKeepEachO
     answer (page().getDialog(), "OK");
     EXPECT_TRUE (pumpUntil ([&] { return otherPage.getLibrary().size() == 2; }, 5000));
 
+    // A question names its program by place: while it is open, the other's changes wait.
+    ASSERT_EQ (library().getPrograms(), (std::vector<ProgramRecord> { secondA, fromB }));
+    clickRow (page().getList(), 1);
+    click (*page().getButton (LibClass::deleteId), 5, 5);
+    clickRow (otherPage.getList(), 0);
+    click (*otherPage.getButton (LibClass::deleteId), 5, 5);
+    answer (otherPage.getDialog(), "OK");
+    const auto fromB2 = named (74, "From B2", 4);
+    addCurrent (otherPage, fromB2, other.getController());
+    pump (1500);
+    answer (page().getDialog(), "OK");
+    EXPECT_EQ (library().getPrograms(), std::vector<ProgramRecord> { fromB2 });
+
     // Closing both editors and opening one again brings the library back.
     otherEditor.reset();
     const auto kept = library().getPrograms();

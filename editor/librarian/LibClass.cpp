@@ -408,7 +408,8 @@ void LibClass::syncWithFile()
 
 void LibClass::timerCallback()
 {
-    if (library.dataFolderFileChangedElsewhere())
+    // A question names programs by their place: the others' changes wait until it is answered.
+    if (! dialog.isOpen() && library.dataFolderFileChangedElsewhere())
         syncWithFile();
 }
 
