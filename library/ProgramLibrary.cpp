@@ -132,15 +132,24 @@ juce::Result ProgramLibrary::saveDataFolderFile()
 bool ProgramLibrary::dataFolderFileChangedElsewhere() const
 {
     const auto target = dataFolderFile();
-    return target.existsAsFile() && (target.getSize() != fileSize || target.getLastModificationTime() != fileTime);
+    return target.existsAsFile() && ! (stampOf (target) == fileStamp);
+}
+
+ProgramLibrary::FileStamp ProgramLibrary::stampOf (const juce::File& file)
+{
+    // JUCE gives modification times in whole seconds on Linux: too coarse for two instances.
+    std::error_code error;
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    FileStamp stamp;
+    stamp.time = std::filesystem::last_write_time (path, error);
+    stamp.size = error ? -1 : (juce::int64) std::filesystem::file_size (path, error);
+    return error ? FileStamp() : stamp;
 }
 
 void ProgramLibrary::rememberFileState (std::vector<ProgramRecord> content)
 {
-    const auto target = dataFolderFile();
     fileBase = std::move (content);
-    fileSize = target.existsAsFile() ? target.getSize() : -1;
-    fileTime = target.getLastModificationTime();
+    fileStamp = stampOf (dataFolderFile());
 }
 
 void ProgramLibrary::takeMerged (std::vector<ProgramRecord> merged)

@@ -5,6 +5,8 @@
 #include "model/ProgramFiles.h"
 #include "library/ProgramSummary.h"
 
+#include <filesystem>
+
 class MidiCntrState;
 
 //==============================================================================
@@ -218,10 +220,20 @@ private:
     std::vector<ProgramRecord> programs, staged;
     std::vector<juce::String> names;
 
-    // What "p12Lib.p12l" held when this library last read or wrote it, and its stamp then.
+    // What "p12Lib.p12l" held when this library last read or wrote it, and its stamp then
+    // (size and modification time to the nanosecond: two writes within a second differ).
+    struct FileStamp
+    {
+        juce::int64 size = -1;
+        std::filesystem::file_time_type time {};
+
+        bool operator== (const FileStamp& other) const noexcept { return size == other.size && time == other.time; }
+    };
+
+    static FileStamp stampOf (const juce::File& file);
+
     std::vector<ProgramRecord> fileBase;
-    juce::Time fileTime;
-    juce::int64 fileSize = -1;
+    FileStamp fileStamp;
 
     bool modified = false;
     int filterMode = 0, filterCategory = 0;
