@@ -5,12 +5,14 @@
 #include "host/TonvexAudioProcessor.h"
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
+#include "library/ProgramSummary.h"
 
 namespace
 {
     std::optional<juce::Rectangle<int>> testDisplayArea;
 
-    enum EditItem { copyItem = 1, pasteItem = 2, firstPageItem = 101, lastPageItem = 109 };
+    enum EditItem { copyItem = 1, pasteItem = 2, storedDifferencesItem = 3, fileDifferencesItem = 4,
+                    firstPageItem = 101, lastPageItem = 109, firstSlotDifferencesItem = 10000 };
     enum FileItem { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3 };
     enum SendItem { sendCurrentItem = 1, sendPresetItem = 2 };
     constexpr int firstBankItem = 100000, firstProgramItem = 1000;
@@ -92,6 +94,7 @@ MainComp::~MainComp()
         progressBar->exitModalState (0);
 
     progressBar.reset();
+    diffView.reset();
     aboutPanel.reset();
     midiSetup.reset();
     editorPanel.reset();
@@ -205,6 +208,9 @@ void MainComp::layoutChildren()
 
     if (midiSetup != nullptr)
         midiSetup->setBounds (getLocalBounds());
+
+    if (diffView != nullptr)
+        diffView->setBounds (getLocalBounds());
 }
 
 void MainComp::resized()
@@ -659,6 +665,27 @@ juce::PopupMenu MainComp::buildEditMenu() const
         pages.addItem (firstPageItem + i, pageItems[i].text);
 
     menu.addSubMenu ("Voice Parameters ", pages);
+    menu.addSeparator();
+
+    const int stored = controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram();
+    menu.addItem (storedDifferencesItem, "Differences: Edited vs " + slotTitle (stored, "Stored"));
+
+    juce::PopupMenu slots;
+
+    for (int b = 0; b < MidiCntrState::numBanks; ++b)
+    {
+        juce::PopupMenu bankMenu;
+        const auto& bank = controller.getBank (b);
+
+        for (int p = 0; p < MidiCntrState::numSlots; ++p)
+            bankMenu.addItem (firstSlotDifferencesItem + b * MidiCntrState::numSlots + p,
+                              juce::String (p + 1) + " " + bank.slotName (p));
+
+        slots.addSubMenu (bank.getName(), bankMenu);
+    }
+
+    menu.addSubMenu ("Differences: Stored vs Slot", slots);
+    menu.addItem (fileDifferencesItem, "Differences: Program File vs Stored...");
     return menu;
 }
 
@@ -687,6 +714,86 @@ void MainComp::handleEditMenu (int result)
     {
         editorPanel->selectPage (pageItems[result - firstPageItem].page);
     }
+    else if (result == storedDifferencesItem)
+    {
+        showDifferencesToStored();
+    }
+    else if (result == fileDifferencesItem)
+    {
+        showDifferencesToFile();
+    }
+    else if (result >= firstSlotDifferencesItem && result <= firstSlotDifferencesItem + MidiCntrState::maxSlot)
+    {
+        showDifferencesToSlot (result - firstSlotDifferencesItem);
+    }
+}
+
+//==============================================================================
+juce::String MainComp::slotTitle (int slot, const juce::String& what) const
+{
+    const int bank = slot / MidiCntrState::numSlots, program = slot % MidiCntrState::numSlots;
+    return LCD_Comp::bankLabel (bank) + " " + juce::String (program + 1) + " " + what;
+}
+
+void MainComp::showDifferences (const ProgramRecord& left, const ProgramRecord& right,
+                                const juce::String& leftTitle, const juce::String& rightTitle)
+{
+    diffView = std::make_unique<DiffView> (ProgramDiff::compare (left, right, controller.getTable()), leftTitle, rightTitle);
+    diffView->onClose = [this] { closeDifferences(); };
+    diffView->setBounds (getLocalBounds());
+    addAndMakeVisible (*diffView);
+    diffView->toFront (true);
+}
+
+void MainComp::closeDifferences()
+{
+    diffView.reset();
+}
+
+void MainComp::showDifferencesToStored()
+{
+    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
+    const int slot = bank * MidiCntrState::numSlots + program;
+    showDifferences (controller.currentProgramData(), controller.getBank (bank).slotRecord (program),
+                     slotTitle (slot, "Edited"), slotTitle (slot, "Stored"));
+}
+
+void MainComp::showDifferencesToSlot (int slot)
+{
+    if (! juce::isPositiveAndNotGreaterThan (slot, MidiCntrState::maxSlot))
+        return;
+
+    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
+    const int stored = bank * MidiCntrState::numSlots + program;
+    const auto& other = controller.getBank (slot / MidiCntrState::numSlots);
+    showDifferences (controller.getBank (bank).slotRecord (program), other.slotRecord (slot % MidiCntrState::numSlots),
+                     slotTitle (stored, controller.getBank (bank).slotName (program)),
+                     slotTitle (slot, other.slotName (slot % MidiCntrState::numSlots)));
+}
+
+void MainComp::showDifferencesToFile()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+
+    FileMan::chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
+    {
+        if (safe == nullptr)
+            return;
+
+        if (! read.ok() || read.programs.empty())
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Differences",
+                                                    read.error.isNotEmpty() ? read.error : "The file holds no program.");
+            return;
+        }
+
+        auto& c = safe->controller;
+        const int bank = c.getCurrentBank(), program = c.getCurrentProgram();
+        const auto& file = read.programs.front();
+        safe->showDifferences (file, c.getBank (bank).slotRecord (program),
+                               "File: " + ProgramSummary::of (file).name,
+                               safe->slotTitle (bank * MidiCntrState::numSlots + program, "Stored"));
+    });
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
+#include "dialogs/DiffView.h"
 #include "dialogs/ProgBar.h"
 #include "model/DSI_Program.h"
 
@@ -116,8 +117,22 @@ public:
     /** Writes the current program back and posts a refresh, so that every display shows it again. */
     void refreshCurrentProgram();
 
+    /** Shows how two programs differ over the editor (replacing a list already shown). */
+    void showDifferences (const ProgramRecord& left, const ProgramRecord& right,
+                          const juce::String& leftTitle, const juce::String& rightTitle);
+    /** Closes the difference list. */
+    void closeDifferences();
+    /** The difference list while it is shown, else nullptr. */
+    DiffView* getDiffView() const noexcept { return diffView.get(); }
+    /** How the edited program differs from the one stored in its slot. */
+    void showDifferencesToStored();
+    /** How the program stored in another slot (0..791) differs from the current slot's. */
+    void showDifferencesToSlot (int slot);
+    /** How the first program of a file the person chooses differs from the current slot's. */
+    void showDifferencesToFile();
+
     //==============================================================================
-    /** EDIT: copy, paste and the pages of the voice parameters. */
+    /** EDIT: copy, paste, the difference lists and the pages of the voice parameters. */
     juce::PopupMenu buildEditMenu() const;
     /** Pops the EDIT menu up below its button. */
     void showEditMenu();
@@ -203,6 +218,7 @@ private:
     void selectCurrentSlot();
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;
+    juce::String slotTitle (int slot, const juce::String& what) const;
     void paintKeyboardArea (juce::Graphics&);
 
     //==============================================================================
@@ -215,6 +231,7 @@ private:
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
+    std::unique_ptr<DiffView> diffView;
 
     bool writeDialogShown = false, aboutShown = false;
     bool clipboardFilled = false;
