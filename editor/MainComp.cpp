@@ -37,7 +37,7 @@ namespace
     const PageItem pageItems[] = {
         { "OSCILLATORS            [1] ", 1 }, { "CHARACTER                [2] ", 2 },
         { "VCA / LPF / HPF           [3] ", 3 }, { "HPF / FEEDBACK           [4] ", 4 },
-        { "VCA                           [5] ", 5 }, { "FEEDBACK  / DELAY      [6] ", 6 },
+        { "VCA                           [5] ", 3 }, { "FEEDBACK  / DELAY      [6] ", 5 },
         { "LFO                            [7] ", 7 }, { "MODS                        [8] ", 10 },
         { "ARP / SLIDERS            [9] ", 11 }
     };

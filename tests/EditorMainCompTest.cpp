@@ -332,6 +332,22 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
         main.handleEditMenu (c.item);
         EXPECT_EQ (main.getEditorPanel().getPage(), c.page) << "item " << c.item;
     }
+
+    // Each "Voice Parameters" item shows the groups it names, whole, on the screen.
+    struct ShownCase { int item; std::vector<int> groups; };
+    const ShownCase shown[] = { { 103, { 3, 4, 5 } }, { 104, { 4, 6 } }, { 105, { 5 } }, { 106, { 6, 7 } }, { 107, { 8 } } };
+
+    for (const auto& c : shown)
+    {
+        main.handleEditMenu (c.item);
+        auto& panel = main.getEditorPanel();
+
+        for (int id : c.groups)
+        {
+            const auto& group = panel.getGroup (0, id);
+            EXPECT_TRUE (group.getX() >= 0 && group.getRight() <= panel.getWidth()) << "item " << c.item << " group " << id;
+        }
+    }
 }
 
 TEST_F (EditorWithInstrument, EditMenuListsTheDifferencesToTheStoredProgramAnotherSlotAndAFile)

@@ -44,6 +44,10 @@ public:
     /** Shows the value the model holds, with its display text. */
     void showValue (int v, const juce::String& text);
 
+    /** Shows v (limited to the range) while a drag elsewhere is still choosing it; the model's
+        value stays what the control compares edits with. */
+    void previewValue (int v);
+
     /** Forgets the shown value, so that the next showValue redraws even an unchanged value. */
     void forgetShownValue() noexcept { shownValue = -1; }
 
@@ -70,6 +74,12 @@ public:
     const juce::String& getLabel() const noexcept { return label; }
     /** The scale the control is drawn at. */
     float getScale() const noexcept { return scale; }
+    /** The knob's ring: plain (0), with a centre mark (1), fine (2) or none (3). */
+    int getKnobStyle() const noexcept { return knobStyle; }
+    /** Where a knob's label is drawn, in the control's own pixels. */
+    juce::Rectangle<float> getKnobLabelArea() const noexcept;
+    /** True for display types whose zero lies in the middle of the range (a knob marks that centre). */
+    static bool isBipolar (int displayType) noexcept;
     /** The knob frame 0..60 that the shown value selects. */
     int getKnobFrame() const noexcept { return knobFrame; }
     /** The knob frame of a value in a range: its share of 60, rounded. */
