@@ -715,7 +715,12 @@ void MidiCntrState::sendPendingRecall()
     if (! recallPending.exchange (false) || ! totalRecallOn)
         return;
 
-    ports->sendSysEx (ProgramFiles::programFileBytes (programBank->currentData()));
+    sendEditBuffer (programBank->currentData());
+}
+
+bool MidiCntrState::sendEditBuffer (const ProgramRecord& record)
+{
+    return ports->sendSysEx (ProgramFiles::programFileBytes (record));
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)

@@ -258,6 +258,10 @@ public:
     /** Switches total recall (kept in the settings block); off also drops a recall still waiting. */
     void setTotalRecallOn (bool on);
 
+    /** Sends a program to the instrument's edit buffer (an edit-buffer dump); false when no
+        output is open. */
+    bool sendEditBuffer (const ProgramRecord& record);
+
     /** With total recall on, sends the current program once as an edit-buffer dump: now when
         the instrument is on-line, otherwise when it next comes on-line (it is probed). */
     void recallCurrentProgram();

@@ -50,9 +50,16 @@ juce::String GroupClass::titleOf (int groupId)
 //==============================================================================
 void GroupClass::add (const ControlSpec& c)
 {
-    auto* control = controls.add (new StsCont (processor, layer));
+    auto* control = controls.add (new StsCont (layer));
     control->configure (c.index, c.label, c.x, c.y, c.w, c.h, c.minimum, c.maximum, c.kind, c.displayType, c.knobStyle);
     control->onFocusRequest = [this] { requestFocus(); };
+    control->onValueChange = [this] (int index, int value, bool immediate)
+    {
+        processor.applyEdit ({ ProgramEdit::Origin::editor, index, value,
+                               immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move });
+    };
+    control->onDragStart = [this] { processor.beginEditGesture(); };
+    control->onDragEnd = [this] { processor.endEditGesture(); };
     addAndMakeVisible (control);
 }
 
@@ -291,10 +298,15 @@ void GroupClass::writeEnvelope (const std::array<int, Envel::numStages>& values,
 {
     const int n = envelopeNumber();
 
+    // One envelope drag is one step, however many stages it moved.
+    processor.beginEditGesture();
+
     for (int stage = 0; stage < Envel::numStages; ++stage)
         if (changed[(size_t) stage])
             if (auto* knob = findControl (firstEnvelopeIndex + 4 * stage + n + 512 * layer))
                 knob->setValue (values[(size_t) stage], true);
+
+    processor.endEditGesture();
 }
 
 void GroupClass::requestFocus()

@@ -11,7 +11,7 @@ namespace
 {
     std::optional<juce::Rectangle<int>> testDisplayArea;
 
-    enum EditItem { copyItem = 1, pasteItem = 2, storedDifferencesItem = 3, fileDifferencesItem = 4,
+    enum EditItem { copyItem = 1, pasteItem = 2, storedDifferencesItem = 3, fileDifferencesItem = 4, undoItem = 5, redoItem = 6,
                     firstPageItem = 101, lastPageItem = 109, firstSlotDifferencesItem = 10000 };
     enum FileItem { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3 };
     enum SendItem { sendCurrentItem = 1, sendPresetItem = 2 };
@@ -51,6 +51,7 @@ MainComp::MainComp (TonvexAudioProcessor& p)
       keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
 {
     setOpaque (true);
+    setWantsKeyboardFocus (true);
     readLayout();
 
 
@@ -245,6 +246,29 @@ void MainComp::paintKeyboardArea (juce::Graphics& g)
 void MainComp::timerCallback()
 {
     controller.editorEvents().drain ([this] (const DeviceEvent& e) { handleDeviceEvent (e); });
+
+    // An edit while comparing ends compare in the processor: the switch follows.
+    if (auto* compare = editorPanel->getAppBar().getFunctionButton (AppBar::compareId))
+        if (compare->getState() != processor.isComparing())
+            compare->setState (processor.isComparing());
+}
+
+bool MainComp::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != 'Z' && key.getKeyCode() != 'z')
+        return false;
+
+    const auto mods = key.getModifiers();
+
+    if (! mods.isCommandDown())
+        return false;
+
+    if (mods.isShiftDown())
+        processor.redo();
+    else
+        processor.undo();
+
+    return true;
 }
 
 void MainComp::handleDeviceEvent (const DeviceEvent& e)
@@ -345,6 +369,10 @@ void MainComp::runFunctionButton (int id)
         case AppBar::editId: showEditMenu(); break;
         case AppBar::sendId: showSendMenu(); break;
         case AppBar::recvId: controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0); break;
+        case AppBar::compareId:
+            processor.setComparing (! processor.isComparing());
+            editorPanel->getAppBar().getFunctionButton (AppBar::compareId)->setState (processor.isComparing());
+            break;
         case AppBar::midiId: if (! writeDialogShown) showMidiSetup (midiSetup == nullptr); break;
         default: break;
     }
@@ -660,6 +688,11 @@ juce::PopupMenu MainComp::buildEditMenu() const
                   clipboardFilled);
     menu.addSeparator();
 
+    auto& history = processor.getHistory();
+    menu.addItem (undoItem, history.undoText(), history.canUndo());
+    menu.addItem (redoItem, history.redoText(), history.canRedo());
+    menu.addSeparator();
+
     juce::PopupMenu pages;
     for (int i = 0; i < (int) std::size (pageItems); ++i)
         pages.addItem (firstPageItem + i, pageItems[i].text);
@@ -713,6 +746,14 @@ void MainComp::handleEditMenu (int result)
     else if (result >= firstPageItem && result <= lastPageItem)
     {
         editorPanel->selectPage (pageItems[result - firstPageItem].page);
+    }
+    else if (result == undoItem)
+    {
+        processor.undo();
+    }
+    else if (result == redoItem)
+    {
+        processor.redo();
     }
     else if (result == storedDifferencesItem)
     {

@@ -200,6 +200,8 @@ public:
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Ctrl+Z undoes, Ctrl+Shift+Z redoes (Cmd on macOS). */
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     //==============================================================================

@@ -307,8 +307,13 @@ TEST_F (PagesWithInstrument, AnEditReachesTheInstrumentAsTheNrpnOfItsParameter)
 TEST_F (PagesWithInstrument, KnobDragStepsFollowTheRange)
 {
     // A small range (maximum below 15) takes 15 pixels a step, any other range one pixel.
-    StsCont small (processor, 0);
+    StsCont small (0);
     small.configure (298, "Clock", 0, 16, 65, 72, 0, 10, StsCont::knob, ParDes::arpClockDivide);
+    small.onValueChange = [this] (int index, int value, bool immediate)
+    {
+        processor.applyEdit ({ ProgramEdit::Origin::editor, index, value,
+                               immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move });
+    };
     panel.getGroup (0, 14).addAndMakeVisible (small);
 
     struct Case { StsCont* c; int start, pixels, expected; };

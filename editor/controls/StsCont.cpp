@@ -3,7 +3,6 @@
 #include "PanelDrawing.h"
 #include "editor/EditorFonts.h"
 #include "editor/Menus.h"
-#include "host/TonvexAudioProcessor.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"
 
@@ -21,8 +20,8 @@ namespace
     enum KnobStyle { plainRing = 0, centreMarkRing = 1, noRing = 3 };
 }
 
-StsCont::StsCont (TonvexAudioProcessor& p, int layerNumber)
-    : processor (p), layer (layerNumber)
+StsCont::StsCont (int layerNumber)
+    : layer (layerNumber)
 {
     setOpaque (false);
     setRepaintsOnMouseActivity (false);
@@ -114,7 +113,9 @@ void StsCont::setValue (int v, bool immediate)
         return;
 
     requestedValue = v;
-    processor.cableValueChanged (getModelIndex(), v, immediate, true, true);
+
+    if (onValueChange != nullptr)
+        onValueChange (getModelIndex(), v, immediate);
 }
 
 void StsCont::showValue (int v, const juce::String& text)
@@ -237,6 +238,9 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
         case knob:
             dragging = true;
             startValue = shownValue < 0 ? minimum : shownValue;
+
+            if (onDragStart != nullptr)
+                onDragStart();
             break;
 
         default:
@@ -259,8 +263,11 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
 {
     const bool openMenu = kind == selector && menuArmed && ! e.mods.isRightButtonDown()
                           && (float) e.y < 18.0f * scale;
-    dragging = false;
+    const bool dragEnds = std::exchange (dragging, false);
     menuArmed = false;
+
+    if (dragEnds && onDragEnd != nullptr)
+        onDragEnd();
 
     if (openMenu)
         showValueMenu();
