@@ -58,6 +58,10 @@ MainComp::MainComp (TonvexAudioProcessor& p)
     storeDisplayArea();
     transferInProgress = receivingBanks = false;
 
+    midiPage = std::make_unique<MidiSetupPresenter> (controller, *this);
+    midiPage->statusText = [this] { return statusText; };
+    midiPage->onCloseRequest = [this] { if (! writeDialogShown) showMidiSetup (false); };
+
     editorPanel = std::make_unique<EditorPanel> (processor);
     addChildComponent (*editorPanel);
     connectControls();
@@ -97,7 +101,7 @@ MainComp::~MainComp()
     progressBar.reset();
     diffView.reset();
     aboutPanel.reset();
-    midiSetup.reset();
+    midiPage.reset();
     editorPanel.reset();
     clipboard.reset();
 }
@@ -207,8 +211,8 @@ void MainComp::layoutChildren()
     if (progressBar != nullptr)
         progressBar->setBounds (getLocalBounds());
 
-    if (midiSetup != nullptr)
-        midiSetup->setBounds (getLocalBounds());
+    if (auto* page = getMidiSetup())
+        page->setBounds (getLocalBounds());
 
     if (diffView != nullptr)
         diffView->setBounds (getLocalBounds());
@@ -373,7 +377,7 @@ void MainComp::runFunctionButton (int id)
             processor.setComparing (! processor.isComparing());
             editorPanel->getAppBar().getFunctionButton (AppBar::compareId)->setState (processor.isComparing());
             break;
-        case AppBar::midiId: if (! writeDialogShown) showMidiSetup (midiSetup == nullptr); break;
+        case AppBar::midiId: if (! writeDialogShown) showMidiSetup (getMidiSetup() == nullptr); break;
         default: break;
     }
 }
@@ -451,161 +455,26 @@ void MainComp::showAbout (bool shouldShow)
 //==============================================================================
 void MainComp::showMidiSetup (bool shouldShow)
 {
-    if (shouldShow == (midiSetup != nullptr))
+    if (shouldShow == (getMidiSetup() != nullptr))
         return;
-
 
     if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::midiId))
         button->setState (shouldShow);
 
-    if (! shouldShow)
-    {
-        controller.syncPortFile (1);
-        midiSetup.reset();
-        return;
-    }
-
-    midiSetup = std::make_unique<MIDI_Setup> (controller);
-    auto& setup = *midiSetup;
-    setup.onInputChosen = [this] (int position) { chooseInputPort (position); };
-    setup.onOutputChosen = [this] (int position) { chooseOutputPort (position); };
-    setup.onClockChanged = [this] (bool on) { setClockOption (on); };
-    setup.onTotalRecallChanged = [this] (bool on) { setTotalRecallOption (on); };
-    setup.onOk = [this] { closeMidiSetupWithOk(); };
-    setup.onFindInstrument = [this] { findInstrument(); };
-    setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
-
-    setup.setClock (controller.isClockOn());
-    setup.setTotalRecall (controller.isTotalRecallOn());
-    setup.getSync().setLatencyValues (0, controller.getDelayMode(), controller.getRateIndex(), controller.getDelays());
-    setup.setBounds (getLocalBounds());
-    addAndMakeVisible (setup);
-    setup.toFront (false);
-    refreshMidiSetup();
-
-    if (controller.getFinder() != nullptr && controller.getFinder()->isSearching())
-        setup.showSearchText ("Looking for the instrument...");
-
-    controller.requestGlobals();
+    midiPage->show (shouldShow);
 }
 
-void MainComp::refreshMidiSetup()
-{
-    if (midiSetup == nullptr)
-        return;
-
-    auto& ports = controller.getPorts();
-    ports.refreshPortNames (true);
-    ports.refreshPortNames (false);
-
-    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
-    // the next start, so its lamp can be lit while "NONE" is shown).
-    const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
-    const auto& remembered = controller.getPortSettings();
-    midiSetup->setPortLists (inputs, outputs);
-    midiSetup->setSelected (inputs.indexOf (remembered[0]) + 1, outputs.indexOf (remembered[1]) + 1);
-    refreshMidiSetupStatus();
-}
-
-void MainComp::refreshMidiSetupStatus()
-{
-    if (midiSetup == nullptr)
-        return;
-
-    const auto lamp = [&ports = controller.getPorts()] (bool isInput)
-    {
-        switch (ports.linkState (isInput))
-        {
-            case MIDI_PORTS_Control::LinkState::open: return MIDI_Setup::Lamp::open;
-            case MIDI_PORTS_Control::LinkState::lost: return MIDI_Setup::Lamp::lost;
-            case MIDI_PORTS_Control::LinkState::closed: break;
-        }
-
-        return MIDI_Setup::Lamp::dark;
-    };
-
-    midiSetup->setLamps (lamp (true), lamp (false));
-    midiSetup->showStatus (statusText);
-    midiSetup->refreshGlobals();
-}
-
-void MainComp::chooseInputPort (int position)
-{
-    controller.selectInputPort (position);
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    if (midiSetup != nullptr)
-        midiSetup->setSelected (position, midiSetup->getSelectedOutput());
-}
-
-void MainComp::chooseOutputPort (int position)
-{
-    controller.selectOutputPort (position);
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    // "NONE" keeps the open output in use until the next start: the page shows the choice.
-    if (midiSetup != nullptr)
-        midiSetup->setSelected (midiSetup->getSelectedInput(), position);
-}
-
-void MainComp::setClockOption (bool on)
-{
-    controller.setClockOn (on);
-    controller.requestGlobals();
-    controller.saveSettings();
-}
-
-void MainComp::setTotalRecallOption (bool on)
-{
-    controller.setTotalRecallOn (on);
-    controller.saveSettings();
-}
-
-void MainComp::setDelays (int delayMode, const juce::Array<int>& delays)
-{
-    controller.setDelays (delayMode, delays);
-}
-
-void MainComp::closeMidiSetupWithOk()
-{
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    if (! writeDialogShown)
-        showMidiSetup (false);
-}
-
-void MainComp::findInstrument()
-{
-    if (midiSetup != nullptr)
-        midiSetup->showSearchText ("Looking for the instrument...");
-
-    juce::Component::SafePointer<MainComp> safe (this);
-    controller.findInstrument ([safe] (std::vector<InstrumentFinder::Match> matches)
-    {
-        if (safe != nullptr)
-            safe->instrumentSearchFinished (matches);
-    });
-}
-
-void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches)
-{
-    juce::String text ("No Prophet 12 Module answered.");
-
-    if (! matches.empty())
-    {
-        const auto& found = matches.front();
-        text = controller.connectTo (found) ? "Found: " + found.input.name + " / " + found.output.name
-                                            : juce::String ("The instrument's ports went away.");
-    }
-
-    refreshMidiSetup();
-
-    if (midiSetup != nullptr)
-        midiSetup->showSearchText (text);
-}
+// The MIDI page's operations live with its presenter.
+void MainComp::refreshMidiSetup()                                       { midiPage->refresh(); }
+void MainComp::refreshMidiSetupStatus()                                 { midiPage->refreshStatus(); }
+void MainComp::chooseInputPort (int position)                           { midiPage->chooseInputPort (position); }
+void MainComp::chooseOutputPort (int position)                          { midiPage->chooseOutputPort (position); }
+void MainComp::setClockOption (bool on)                                 { midiPage->setClockOption (on); }
+void MainComp::setTotalRecallOption (bool on)                           { midiPage->setTotalRecallOption (on); }
+void MainComp::setDelays (int delayMode, const juce::Array<int>& delays) { midiPage->setDelays (delayMode, delays); }
+void MainComp::closeMidiSetupWithOk()                                   { midiPage->closeWithOk(); }
+void MainComp::findInstrument()                                         { midiPage->findInstrument(); }
+void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches) { midiPage->searchFinished (matches); }
 
 //==============================================================================
 void MainComp::startTransfer (int operation, int bank)

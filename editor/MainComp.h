@@ -4,6 +4,7 @@
 
 #include "EditorPanel.h"
 #include "MIDI_Setup.h"
+#include "MidiSetupPresenter.h"
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
@@ -180,7 +181,7 @@ public:
     /** The connection status shown on the keyboard panel. */
     const juce::String& getStatusText() const noexcept { return statusText; }
     /** The MIDI page while it is open, else nullptr. */
-    MIDI_Setup* getMidiSetup() const noexcept { return midiSetup.get(); }
+    MIDI_Setup* getMidiSetup() const noexcept { return midiPage != nullptr ? midiPage->getPage() : nullptr; }
     /** True while the about panel is up. */
     bool isAboutShown() const noexcept { return aboutShown; }
     /** The about panel while it is up, else nullptr. */
@@ -230,7 +231,7 @@ private:
 
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<AboutPanel> aboutPanel;
-    std::unique_ptr<MIDI_Setup> midiSetup;
+    std::unique_ptr<MidiSetupPresenter> midiPage;
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
     std::unique_ptr<DiffView> diffView;
