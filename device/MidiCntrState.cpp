@@ -5,24 +5,8 @@
 
 namespace
 {
-    // The latency slider's range: delays outside it (a damaged settings file) are limited to it.
-    constexpr int maxDelayMs = 1000;
-
     const char* const bankNames[] = { "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
                                       "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4" };
-
-    int rateIndexOf (int rate) noexcept
-    {
-        switch (rate)
-        {
-            case 48000:  return 1;
-            case 88200:  return 2;
-            case 96000:  return 3;
-            case 176400: return 4;
-            case 192000: return 5;
-            default:     return 0;
-        }
-    }
 }
 
 //==============================================================================
@@ -32,7 +16,7 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
 {
     files.loadSettings();
     midiChannel = files.settings.channel();
-    totalRecallOn = files.settings.get (SettingsBlock::totalRecallOffByte) == 0;
+    recall.setOn (files.settings.get (SettingsBlock::totalRecallOffByte) == 0);
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
@@ -96,12 +80,7 @@ void MidiCntrState::openRememberedPorts()
 
 void MidiCntrState::loadDelays()
 {
-    const auto delays = files.settings.loadDelays();
-
-    for (int i = 0; i < SettingsBlock::numDelays; ++i)
-        delayTable[(size_t) i] = juce::jlimit (0, maxDelayMs, delays[i]);
-
-    delayMode = 0;
+    latency.load (files.settings.loadDelays());
 }
 
 void MidiCntrState::readLastProgramFile()
@@ -509,12 +488,7 @@ int MidiCntrState::getValue (int index) const
 
 int MidiCntrState::currentDelay() const noexcept
 {
-    const int index = rateIndex;
-
-    if (delayMode < 100 && juce::isPositiveAndBelow (index, (int) delayTable.size()))
-        return delayTable[(size_t) index];
-
-    return 0;
+    return latency.currentDelay();
 }
 
 void MidiCntrState::setParameterFromHost (int index, int value)
@@ -686,19 +660,14 @@ void MidiCntrState::setClockOn (bool on)
 
 void MidiCntrState::setTotalRecallOn (bool on)
 {
-    totalRecallOn = on;
+    recall.setOn (on);
     files.settings.set (SettingsBlock::totalRecallOffByte, on ? 0 : 1);
-
-    if (! on)
-        recallPending = false;
 }
 
 void MidiCntrState::recallCurrentProgram()
 {
-    if (! totalRecallOn)
+    if (! recall.request())
         return;
-
-    recallPending = true;
 
     // On-line: the dump goes out now. Off-line: the probe's answer (or the next
     // one the editor sends) brings the instrument on-line and sends it then.
@@ -712,40 +681,20 @@ void MidiCntrState::sendPendingRecall()
 {
     // Runs on the message thread or, when the instrument comes on-line, on the
     // MIDI input thread: whichever takes the flag sends the one dump.
-    if (! recallPending.exchange (false) || ! totalRecallOn)
+    if (! recall.take())
         return;
 
-    ports->sendSysEx (ProgramFiles::programFileBytes (programBank->currentData()));
+    sendEditBuffer (programBank->currentData());
+}
+
+bool MidiCntrState::sendEditBuffer (const ProgramRecord& record)
+{
+    return ports->sendSysEx (ProgramFiles::programFileBytes (record));
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)
 {
-    delayMode = mode;
-    juce::Array<int> limited;
-
-    for (int i = 0; i < SettingsBlock::numDelays; ++i)
-    {
-        limited.add (juce::jlimit (0, maxDelayMs, delays[i]));
-        delayTable[(size_t) i] = limited.getLast();
-    }
-
-    files.settings.storeDelays (mode, limited);
-}
-
-juce::Array<int> MidiCntrState::getDelays() const
-{
-    juce::Array<int> delays;
-
-    for (const auto& d : delayTable)
-        delays.add (d.load());
-
-    return delays;
-}
-
-void MidiCntrState::setSampleRate (int rate)
-{
-    sampleRate = rate;
-    rateIndex = rateIndexOf (rate);
+    files.settings.storeDelays (mode, latency.set (mode, delays));
 }
 
 //==============================================================================

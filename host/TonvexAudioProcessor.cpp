@@ -95,6 +95,11 @@ TonvexAudioProcessor::TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> 
     }
 
     controller.onEdit = [this] (int index, int value, bool final) { cableValueChanged (index, value, final, true, true); };
+
+    history = std::make_unique<EditHistory> (controller.getTable(),
+                                             [this] (int index, int value) { applyEdit ({ ProgramEdit::Origin::undo, index, value }); },
+                                             [this] (const ProgramRecord& record) { replaceProgram (record); });
+    history->reset (controller.currentProgramData(), currentSlot());
     startTimer (reportTimerMs);
 }
 
@@ -456,6 +461,118 @@ juce::String TonvexAudioProcessor::slotText (int slot)
 }
 
 //==============================================================================
+int TonvexAudioProcessor::currentSlot() const noexcept
+{
+    return controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram();
+}
+
+void TonvexAudioProcessor::applyEdit (const ProgramEdit& edit)
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    const bool recorded = edit.origin == ProgramEdit::Origin::editor
+                       && juce::isPositiveAndBelow (edit.index, ParameterTable::numProgramParameters);
+
+    if (recorded)
+    {
+        // Changes made elsewhere since the last look become steps of their own first; an
+        // edit while comparing keeps the stored program as its starting point.
+        if (comparing)
+        {
+            comparing = false;
+            history->reset (controller.currentProgramData(), currentSlot());
+        }
+
+        watchProgram();
+    }
+
+    const int before = controller.getValue (edit.index);
+    cableValueChanged (edit.index, edit.value, edit.endsGesture(), true, true);
+
+    if (recorded)
+        history->recordParameter (edit.index, before, edit.value);
+}
+
+void TonvexAudioProcessor::beginEditGesture()  { history->beginGesture(); }
+void TonvexAudioProcessor::endEditGesture()    { history->endGesture(); }
+
+bool TonvexAudioProcessor::undo()
+{
+    setComparing (false);
+    watchProgram();
+    return history->undo();
+}
+
+bool TonvexAudioProcessor::redo()
+{
+    setComparing (false);
+    watchProgram();
+    return history->redo();
+}
+
+void TonvexAudioProcessor::setComparing (bool shouldCompare)
+{
+    if (shouldCompare == comparing)
+        return;
+
+    watchProgram();
+
+    if (shouldCompare)
+    {
+        editedWhileComparing = controller.currentProgramData();
+        comparedSlot = currentSlot();
+        comparing = true;
+        replaceProgram (controller.getBank (controller.getCurrentBank()).slotRecord (controller.getCurrentProgram()));
+    }
+    else
+    {
+        comparing = false;
+        replaceProgram (editedWhileComparing);
+    }
+
+    history->adopt (controller.currentProgramData());
+}
+
+void TonvexAudioProcessor::replaceProgram (const ProgramRecord& record)
+{
+    // A whole program: the instrument takes it as an edit-buffer dump, the host every value that changed.
+    const auto before = controller.currentProgramData();
+    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
+    controller.sendEditBuffer (record);
+
+    const auto& table = controller.getTable();
+
+    for (int i = 0; i < ParameterTable::numProgramParameters; ++i)
+    {
+        const int h = table.hostIndexOf (i);
+
+        if (before[(size_t) i] != record[(size_t) i] && juce::isPositiveAndBelow (h, numProgramHostParameters))
+        {
+            beginGesture (h);
+            reportValue (h, getParameter (h));
+            endGesture (h);
+        }
+    }
+}
+
+void TonvexAudioProcessor::watchProgram()
+{
+    const auto current = controller.currentProgramData();
+    const int slot = currentSlot();
+
+    // Another program, or a change made elsewhere while comparing, ends compare; in the same
+    // slot the stored program becomes the starting point of the edits.
+    if (comparing && (slot != comparedSlot || current != history->getKnown()))
+    {
+        comparing = false;
+
+        if (slot == comparedSlot)
+            history->reset (history->getKnown(), slot);
+    }
+
+    history->watch (current, slot);
+}
+
+//==============================================================================
 void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent)
 {
     if (index < 0 || index >= ParameterTable::numParameters)
@@ -628,6 +745,7 @@ void TonvexAudioProcessor::timerCallback()
 
     wrapTouchedInGestures();
     endDueGestures (now);
+    watchProgram();
 }
 
 //==============================================================================

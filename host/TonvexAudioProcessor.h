@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "device/MidiCntrState.h"
+#include "device/ProgramEdit.h"
+#include "host/EditHistory.h"
 #include "host/BypassParameter.h"
 #include "host/ClockGenerator.h"
 
@@ -99,8 +101,31 @@ public:
     float hostParameterDefault (int hostIndex) const;
 
     //==============================================================================
-    /** An edit of the editor (message thread): tells the host, applies it (side effects:
-        program selection, slider controllers, NRPN) and posts the editor's event. */
+    /** The entry of every edit made in the editor, by undo and redo (message thread): the
+        model takes it, the instrument gets its NRPN (or controller), the host its value and
+        gesture, the editor its event, and the history its step. */
+    void applyEdit (const ProgramEdit& edit);
+
+    /** The edits until endEditGesture form one step of the history (a drag). */
+    void beginEditGesture();
+    /** Ends the step that beginEditGesture started. */
+    void endEditGesture();
+
+    /** The current program's undo history (message thread). */
+    EditHistory& getHistory() noexcept { return *history; }
+    /** Undoes the last step (leaving compare first); false when there was none. */
+    bool undo();
+    /** Redoes the last undone step (leaving compare first); false when there was none. */
+    bool redo();
+
+    /** True while the stored program stands in for the edited one. */
+    bool isComparing() const noexcept { return comparing; }
+    /** Switches between the edited program and the program stored in its slot; the instrument
+        follows with an edit-buffer dump, and switching back restores the edits exactly. */
+    void setComparing (bool shouldCompare);
+
+    /** An edit (message thread): tells the host, applies it (side effects: program selection,
+        slider controllers, NRPN) and posts the editor's event. Records nothing. */
     void cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent);
 
     /** Reports the instrument's edits waiting in the controller's host queue to the host
@@ -122,6 +147,9 @@ private:
 
     //==============================================================================
     void timerCallback() override;
+    void watchProgram();
+    void replaceProgram (const ProgramRecord& record);
+    int currentSlot() const noexcept;
     void beginGesture (int hostIndex);
     void endGesture (int hostIndex);
     void holdGesture (int hostIndex);
@@ -161,6 +189,12 @@ private:
 
     // When the audio thread last reported the instrument's edits (millisecond counter).
     std::atomic<juce::uint32> lastAudioReportMs { 0 };
+
+    // Message thread: the undo history and the edited program while the stored one is compared.
+    std::unique_ptr<EditHistory> history;
+    bool comparing = false;
+    int comparedSlot = -1;
+    ProgramRecord editedWhileComparing {};
 
     // Created in the constructor, read-only afterwards.
     juce::Array<HostParameter*> hostParameters;
