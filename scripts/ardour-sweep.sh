@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The built bundle in a third-party host: Ardour's headless session runner (Debian's
+# `ardour` package) with the None (Dummy) back end at 256 frames, the plug-in on a MIDI
+# track, the automation of "A Pitch 2" in Touch mode, and the simulated instrument
+# (build/tools/p12sim on the JACK server TONVEX_JACK_SERVER) sweeping that parameter
+# through 60 values 12 ms apart. Passes when nothing went back to the instrument, host
+# and instrument end on the last value, Ardour did not crash, and no call of the host's
+# edit interface (beginEdit, performEdit, endEdit) came from a thread JUCE started.
+#
+#   scripts/ardour-sweep.sh [BUILD_FOLDER] [RUNS]
+#
+# Exit status: 0 passed, 1 failed, 77 cannot run here (no ardour7-lua, gdb or JACK server).
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${2:-1}
+bundle="$build/Tonvex_artefacts/Release/VST3/Prophet 12 Mdl Tonvex.vst3"
+p12sim="$build/tools/p12sim"
+
+for tool in ardour7-lua gdb jack_lsp; do
+    command -v "$tool" >/dev/null || { echo "ardour-sweep: $tool is missing"; exit 77; }
+done
+[ -d "$bundle" ] && [ -x "$p12sim" ] || { echo "ardour-sweep: build the plug-in and p12sim first ($bundle)"; exit 1; }
+export JACK_DEFAULT_SERVER="${TONVEX_JACK_SERVER:-default}"
+JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1 || { echo "ardour-sweep: no JACK server \"$JACK_DEFAULT_SERVER\" runs"; exit 77; }
+
+run_once() {
+    local work sim status=0
+    work=$(mktemp -d)
+    mkdir -p "$work/home/.vst3" "$work/home/.config/Merrowfold"
+    cp -r "$bundle" "$work/home/.vst3/"
+    printf 'Prophet 12 Simulator:MIDI Out\x0FProphet 12 Simulator:MIDI In\x10NONE\x110\x12' \
+        > "$work/home/.config/Merrowfold/pro12plports.dat"
+    mkfifo "$work/commands"
+
+    (cd "$work" && HOME="$work/home" exec "$p12sim" --commands commands --log received.txt > p12sim.txt 2>&1) &
+    sim=$!
+
+    # Every call of the host's edit interface, with the name of the thread it came from.
+    cat > "$work/gdb.cmds" <<'GDB'
+set pagination off
+set breakpoint pending on
+python
+import gdb
+class EditCall (gdb.Breakpoint):
+    def stop (self):
+        print ("HOSTCALL %s from thread \"%s\"" % (self.location, gdb.selected_thread ().name))
+        return False
+for name in ("Steinberg::VST3PI::beginEdit", "Steinberg::VST3PI::performEdit", "Steinberg::VST3PI::endEdit"):
+    EditCall (name)
+end
+run
+GDB
+    HOME="$work/home" timeout 300 gdb -q -batch -x "$work/gdb.cmds" \
+        --args ardour7-lua "$root/scripts/ardour-sweep.lua" "$work/session" "$work/commands" "$work/received.txt" \
+        > "$work/ardour.txt" 2>&1 || status=1
+
+    grep '^RESULT' "$work/ardour.txt" || status=1
+    grep -q '^RESULT passed' "$work/ardour.txt" || status=1
+    if grep -q 'received signal\|Program terminated' "$work/ardour.txt"; then
+        echo "Ardour crashed:"; grep -A12 'received signal' "$work/ardour.txt"; status=1
+    fi
+    if grep '^HOSTCALL' "$work/ardour.txt" | grep -q 'JUCE'; then
+        echo "host calls from a thread JUCE started:"; grep '^HOSTCALL' "$work/ardour.txt" | sort | uniq -c; status=1
+    fi
+
+    kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null
+    [ $status -eq 0 ] && rm -rf "$work" || echo "ardour-sweep: kept $work"
+    return $status
+}
+
+failed=0
+for ((i = 1; i <= runs; i++)); do
+    start=$SECONDS
+    if run_once; then echo "ardour-sweep: run $i passed ($((SECONDS - start)) s)"
+    else echo "ardour-sweep: run $i FAILED ($((SECONDS - start)) s)"; failed=$((failed + 1)); fi
+done
+[ $failed -eq 0 ]
