@@ -235,9 +235,8 @@ TEST_F (Routing, TheNrpnMemoryIsForgottenWheneverTheInstrumentMayHaveSelectedSom
         // The next edit of the same parameter selects it again.
         controller().sendParameterNrpn (1, ++value, 0);
         const auto sent = rig.service.takeMessages();
-        ASSERT_EQ (sent.size(), 4u) << c.what;
-        EXPECT_EQ (sent[0], (Bytes { 0xB0, 0x63, 0 })) << c.what;
-        EXPECT_EQ (sent[1], (Bytes { 0xB0, 0x62, 18 })) << c.what;
+        EXPECT_EQ (sent, (std::vector<Bytes> { { 0xB0, 0x63, 0 }, { 0xB0, 0x62, 18 },
+                                               { 0xB0, 0x06, 0 }, { 0xB0, 0x26, (juce::uint8) value } })) << c.what;
     }
 }
 
