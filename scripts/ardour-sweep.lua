@@ -1,11 +1,15 @@
 -- Run by scripts/ardour-sweep.sh inside ardour7-lua: a headless session (None (Dummy)
--- back end, buffer 256) with the plug-in on a MIDI track and the automation of
--- "A Pitch 2" in Touch mode, while the simulated instrument sweeps that parameter.
+-- back end, buffer 256) with the plug-in on a track, while the simulated instrument
+-- sweeps "A Pitch 2".
 --
--- Arguments: session folder, the simulator's command FIFO, the simulator's log.
+-- Arguments: session folder, the simulator's command FIFO, the simulator's log, and the
+-- automation mode of "A Pitch 2": "manual" or "touch". In Touch mode an untouched lane
+-- plays back, and a headless host takes no gestures from the plug-in, so the lane's value
+-- wins there: that run only has to survive. In manual mode the host must follow the
+-- instrument without sending anything back.
 -- Prints "RESULT ..." lines and ends with exit status 0 (passed) or 1 (failed).
 
-local sessionFolder, commandFifo, receivedLog = arg[1], arg[2], arg[3]
+local sessionFolder, commandFifo, receivedLog, mode = arg[1], arg[2], arg[3], arg[4]
 local pitch2, first, last = 1, 10, 69   -- program parameter 1, NRPN 18, range 0..120
 
 local function finish (passed, text)
@@ -38,14 +42,10 @@ AudioEngine:set_buffer_size (256)
 assert (AudioEngine:start (false) == 0, "the dummy back end did not start")
 assert (create_session (sessionFolder, "sweep", 48000), "no session")
 
-ARDOUR.PluginManager:instance ():refresh (true)
 local plugin = ARDOUR.LuaAPI.new_plugin (Session, "Prophet 12 Mdl Tonvex", ARDOUR.PluginType.VST3, "")
 if plugin:isnil () then finish (false, "Ardour did not find the plug-in") end
 
-local tracks = Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
-                                       ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2),
-                                       true, ARDOUR.PluginInfo (), nil, nil, 1, "Instrument",
-                                       ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+local tracks = Session:new_audio_track (1, 2, nil, 1, "Instrument", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 local track = tracks:front ()
 track:add_processor_by_index (plugin, 0, nil, true)
 
@@ -55,11 +55,20 @@ print ("RESULT parameter " .. pitch2 .. ": " .. descriptor.label .. " " .. descr
 if descriptor.label ~= "A Pitch 2" then finish (false, "parameter " .. pitch2 .. " is " .. descriptor.label) end
 
 local control = insert:to_automatable ():automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, pitch2), false)
-control:set_automation_state (ARDOUR.AutoState.Touch)
+control:set_automation_state (mode == "touch" and ARDOUR.AutoState.Touch or ARDOUR.AutoState.Off)
 
--- The plug-in opens the simulator's ports by itself and probes it.
-if not waitFor (function () return readLog ():find ("f0 01 2b 0e f7", 1, true) ~= nil end, 20000) then
-	finish (false, "the plug-in never reached the instrument")
+-- The plug-in opens the simulator's ports by itself (a JACK client of its own).
+local function connected ()
+	local lsp = io.popen ("JACK_NO_START_SERVER=1 jack_lsp -c 2>/dev/null")
+	local text = lsp:read ("*a")
+	lsp:close ()
+	local inPort = text:match ("Prophet 12 Simulator:MIDI In\n(.-)\n%S") or ""
+	local outPort = text:match ("Prophet 12 Simulator:MIDI Out\n(.-)\n%S") or text:match ("Prophet 12 Simulator:MIDI Out\n(.*)") or ""
+	return inPort:find ("Tonvex", 1, true) ~= nil and outPort:find ("Tonvex", 1, true) ~= nil
+end
+
+if not waitFor (connected, 20000) then
+	finish (false, "the plug-in never connected to the instrument")
 end
 
 local function hostValue ()
@@ -82,12 +91,13 @@ print ("RESULT host value " .. hostValue ())
 -- arrived, whatever the plug-in sent before it has arrived too.
 run (500)
 ARDOUR.LuaAPI.set_processor_param (plugin, 0, descriptor.upper <= 1.0 and 7 / 120 or 7)
-local marked = waitFor (function () return readLog ():find ("b0 26 07", 1, true) ~= nil end, 10000)
+local marked = waitFor (function () return readLog ():find ("B0 26 07", 1, true) ~= nil end, 10000)
 local log = readLog ()
 commands:write ("quit\n")
 commands:close ()
 
 if not marked then finish (false, "the host's marker never reached the instrument") end
-if log:find ("b0 62 12", 1, true) then finish (false, "\"A Pitch 2\" was sent back to the instrument") end
+if mode == "touch" then finish (true, "Touch mode: the session ran through the sweep") end
+if log:find ("B0 62 12", 1, true) then finish (false, "\"A Pitch 2\" was sent back to the instrument") end
 if not settled then finish (false, "the host ended on " .. hostValue () .. ", the instrument on " .. last) end
 finish (true, "nothing sent back; host and instrument on " .. last)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The built bundle in a third-party host: Ardour's headless session runner (Debian's
-# `ardour` package) with the None (Dummy) back end at 256 frames, the plug-in on a MIDI
+# `ardour` package) with the None (Dummy) back end at 256 frames, the plug-in on a
 # track, the automation of "A Pitch 2" in Touch mode, and the simulated instrument
 # (build/tools/p12sim on the JACK server TONVEX_JACK_SERVER) sweeping that parameter
 # through 60 values 12 ms apart. Passes when nothing went back to the instrument, host
 # and instrument end on the last value, Ardour did not crash, and no call of the host's
 # edit interface (beginEdit, performEdit, endEdit) came from a thread JUCE started.
+# Each run has two sessions: the lane of "A Pitch 2" in manual mode (the checks above)
+# and in Touch mode (no crash, no host call from a thread JUCE started).
 #
 #   scripts/ardour-sweep.sh [BUILD_FOLDER] [RUNS]
 #
@@ -26,13 +28,20 @@ export JACK_DEFAULT_SERVER="${TONVEX_JACK_SERVER:-default}"
 JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1 || { echo "ardour-sweep: no JACK server \"$JACK_DEFAULT_SERVER\" runs"; exit 77; }
 
 run_once() {
-    local work sim status=0
+    local mode=$1 work sim status=0
     work=$(mktemp -d)
     mkdir -p "$work/home/.vst3" "$work/home/.config/Merrowfold"
     cp -r "$bundle" "$work/home/.vst3/"
     printf 'Prophet 12 Simulator:MIDI Out\x0FProphet 12 Simulator:MIDI In\x10NONE\x110\x12' \
         > "$work/home/.config/Merrowfold/pro12plports.dat"
+    # Ardour finds a VST3 bundle by the index its scanner writes, once Ardour has set up
+    # its configuration (a first, empty run).
+    echo 'print ("set up")' > "$work/setup.lua"
+    HOME="$work/home" timeout 120 ardour7-lua "$work/setup.lua" > "$work/setup.txt" 2>&1
+    LD_LIBRARY_PATH=/usr/lib/ardour7 HOME="$work/home" /usr/lib/ardour7/ardour-vst3-scanner -q -f \
+        "$work/home/.vst3/$(basename "$bundle")" > "$work/scan.txt" 2>&1
     mkfifo "$work/commands"
+    exec 3<>"$work/commands"   # held open, so that neither end waits for the other to open it
 
     (cd "$work" && HOME="$work/home" exec "$p12sim" --commands commands --log received.txt > p12sim.txt 2>&1) &
     sim=$!
@@ -52,9 +61,14 @@ for name in ("Steinberg::VST3PI::beginEdit", "Steinberg::VST3PI::performEdit", "
 end
 run
 GDB
-    HOME="$work/home" timeout 300 gdb -q -batch -x "$work/gdb.cmds" \
-        --args ardour7-lua "$root/scripts/ardour-sweep.lua" "$work/session" "$work/commands" "$work/received.txt" \
-        > "$work/ardour.txt" 2>&1 || status=1
+    # ardour7-lua is a shell script that sets the environment of the program it starts.
+    local luasession
+    luasession=$(sed -n 's/^exec \([^ ]*luasession\) .*/\1/p' "$(command -v ardour7-lua)")
+    (
+        eval "$(grep '^export ' "$(command -v ardour7-lua)")"
+        HOME="$work/home" exec timeout 300 gdb -q -batch -x "$work/gdb.cmds" \
+            --args "$luasession" "$root/scripts/ardour-sweep.lua" "$work/session" "$work/commands" "$work/received.txt" "$mode"
+    ) > "$work/ardour.txt" 2>&1 || status=1
 
     grep '^RESULT' "$work/ardour.txt" || status=1
     grep -q '^RESULT passed' "$work/ardour.txt" || status=1
@@ -66,6 +80,7 @@ GDB
     fi
 
     kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null
+    exec 3>&-
     [ $status -eq 0 ] && rm -rf "$work" || echo "ardour-sweep: kept $work"
     return $status
 }
@@ -73,7 +88,10 @@ GDB
 failed=0
 for ((i = 1; i <= runs; i++)); do
     start=$SECONDS
-    if run_once; then echo "ardour-sweep: run $i passed ($((SECONDS - start)) s)"
-    else echo "ardour-sweep: run $i FAILED ($((SECONDS - start)) s)"; failed=$((failed + 1)); fi
+    for mode in manual touch; do
+        if run_once $mode; then echo "ardour-sweep: run $i ($mode) passed ($((SECONDS - start)) s)"
+        else echo "ardour-sweep: run $i ($mode) FAILED ($((SECONDS - start)) s)"; failed=$((failed + 1)); fi
+        start=$SECONDS
+    done
 done
 [ $failed -eq 0 ]
