@@ -2,10 +2,11 @@
 # The built bundle in a third-party host: Ardour's headless session runner (Debian's
 # `ardour` package) with the None (Dummy) back end at 256 frames, the plug-in on a
 # track, the automation of "A Pitch 2" in Touch mode, and the simulated instrument
-# (build/tools/p12sim on the JACK server TONVEX_JACK_SERVER) sweeping that parameter
+# (build/tools/p12sim on the JACK server JACK_DEFAULT_SERVER or TONVEX_JACK_SERVER) sweeping that parameter
 # through 60 values 12 ms apart. Passes when nothing went back to the instrument, host
 # and instrument end on the last value, Ardour did not crash, and no call of the host's
-# edit interface (beginEdit, performEdit, endEdit) came from a thread JUCE started.
+# edit interface (beginEdit, performEdit, endEdit) came from a thread other than the
+# session runner's own.
 # Each run has two sessions: the lane of "A Pitch 2" in manual mode (the checks above)
 # and in Touch mode (no crash, no host call from a thread JUCE started).
 #
@@ -24,18 +25,19 @@ for tool in ardour7-lua gdb jack_lsp; do
     command -v "$tool" >/dev/null || { echo "ardour-sweep: $tool is missing"; exit 77; }
 done
 [ -d "$bundle" ] && [ -x "$p12sim" ] || { echo "ardour-sweep: build the plug-in and p12sim first ($bundle)"; exit 1; }
-export JACK_DEFAULT_SERVER="${TONVEX_JACK_SERVER:-default}"
+export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-${TONVEX_JACK_SERVER:-tonvex-test}}"
 JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1 || { echo "ardour-sweep: no JACK server \"$JACK_DEFAULT_SERVER\" runs"; exit 77; }
 
 run_once() {
     local mode=$1 work sim status=0
     work=$(mktemp -d)
     mkdir -p "$work/home/.vst3" "$work/home/.config/Merrowfold"
-    cp -r "$bundle" "$work/home/.vst3/"
     printf 'Prophet 12 Simulator:MIDI Out\x0FProphet 12 Simulator:MIDI In\x10NONE\x110\x12' \
         > "$work/home/.config/Merrowfold/pro12plports.dat"
     # Ardour finds a VST3 bundle by the index its scanner writes, once Ardour has set up
-    # its configuration (a first, empty run).
+    # its configuration (a first, empty run). An index no newer than the bundle counts as
+    # out of date: the bundle keeps the build's time.
+    cp -r --preserve=timestamps "$bundle" "$work/home/.vst3/"
     echo 'print ("set up")' > "$work/setup.lua"
     HOME="$work/home" timeout 120 ardour7-lua "$work/setup.lua" > "$work/setup.txt" 2>&1
     LD_LIBRARY_PATH=/usr/lib/ardour7 HOME="$work/home" /usr/lib/ardour7/ardour-vst3-scanner -q -f \
@@ -46,7 +48,8 @@ run_once() {
     (cd "$work" && HOME="$work/home" exec "$p12sim" --commands commands --log received.txt > p12sim.txt 2>&1) &
     sim=$!
 
-    # Every call of the host's edit interface, with the name of the thread it came from.
+    # Every call of the host's edit interface, with the thread it came from: the session
+    # runner's own thread is the first (JUCE's threads carry no names of their own).
     cat > "$work/gdb.cmds" <<'GDB'
 set pagination off
 set breakpoint pending on
@@ -54,7 +57,7 @@ python
 import gdb
 class EditCall (gdb.Breakpoint):
     def stop (self):
-        print ("HOSTCALL %s from thread \"%s\"" % (self.location, gdb.selected_thread ().name))
+        print ("HOSTCALL %s from thread %d" % (self.location, gdb.selected_thread ().num))
         return False
 for name in ("Steinberg::VST3PI::beginEdit", "Steinberg::VST3PI::performEdit", "Steinberg::VST3PI::endEdit"):
     EditCall (name)
@@ -75,8 +78,8 @@ GDB
     if grep -q 'received signal\|Program terminated' "$work/ardour.txt"; then
         echo "Ardour crashed:"; grep -A12 'received signal' "$work/ardour.txt"; status=1
     fi
-    if grep '^HOSTCALL' "$work/ardour.txt" | grep -q 'JUCE'; then
-        echo "host calls from a thread JUCE started:"; grep '^HOSTCALL' "$work/ardour.txt" | sort | uniq -c; status=1
+    if grep '^HOSTCALL' "$work/ardour.txt" | grep -qv 'from thread 1$'; then
+        echo "host calls from a thread the host does not own:"; grep '^HOSTCALL' "$work/ardour.txt" | sort | uniq -c; status=1
     fi
 
     kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null
