@@ -422,10 +422,11 @@ void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
     for (int i = 0; i < count; ++i)
         globalData[(size_t) i] = dump.data[i];
 
-    // A recall goes out before the instrument counts as on-line, so whoever sees
-    // it on-line finds the dump already sent.
     // An instrument that was switched off or replaced has forgotten what it had selected.
     nrpnOut.forget();
+
+    // A recall goes out before the instrument counts as on-line, so whoever sees
+    // it on-line finds the dump already sent.
     sendPendingRecall();
     globalsArrived = true;
     postEvent (DeviceEvent::online());
