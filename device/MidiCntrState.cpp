@@ -159,6 +159,9 @@ void MidiCntrState::selectOutputPort (int choice)
     {
         ports->refreshPortList (false);
         ports->openPort (false, choice - 1);
+
+        // Whatever is at the other end has not received our selection.
+        nrpnOut.forget();
     }
 }
 
@@ -299,6 +302,9 @@ void MidiCntrState::applyReceivedParameter (int number, int value)
         return;
 
     setValue (index, value);
+
+    // The instrument's value is no longer the one last sent.
+    nrpnOut.forget();
     postEvent (DeviceEvent::parameterChange (index, value));
     toHost.post (DeviceEvent::parameterChange (index, value));
 }
@@ -394,6 +400,9 @@ void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
 
     for (int i = 0; i < count; ++i)
         globalData[(size_t) i] = dump.data[i];
+
+    // An instrument that was switched off or replaced has forgotten what it had selected.
+    nrpnOut.forget();
 
     // A recall goes out before the instrument counts as on-line, so whoever sees
     // it on-line finds the dump already sent.
@@ -532,6 +541,9 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
 
     const int bank = currentBank, program = currentProgram;
     programBank->setCurrent (banks.getUnchecked (bank)->slotRecord (program));
+
+    // Every value the instrument holds changes with the program.
+    nrpnOut.forget();
     postEvent (DeviceEvent::refresh());
 
     if (notifyHost)
@@ -540,10 +552,12 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
         toHost.post (DeviceEvent::parameterChange (ParameterTable::programNumberIndex, bank * numSlots + program));
     }
 
-    if (send)
+    if (send && ports->isOpen (false))
     {
+        // Behind any delayed NRPN, so the edits land in the program they were made for.
+        const juce::uint8 programChange[] = { (juce::uint8) (MidiProtocol::programChange | channelNibble()), (juce::uint8) program };
         sendController (MidiProtocol::bankSelect, bank);
-        ports->sendProgramChange (midiChannel, program);
+        nrpnOut.sendMessage (programChange, 2, juce::Time::getMillisecondCounterHiRes());
     }
 }
 
@@ -600,7 +614,7 @@ bool MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 
     const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOn | MIDI_PORTS_Control::channelNibble (channel)),
                                   (juce::uint8) note, (juce::uint8) juce::jmin (127, velocity & 0xFF) };
-    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    return ports->isOpen (false) && nrpnOut.sendMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 bool MidiCntrState::sendNoteOff (int channel, int note)
@@ -609,20 +623,15 @@ bool MidiCntrState::sendNoteOff (int channel, int note)
         return false;
 
     const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOff | MIDI_PORTS_Control::channelNibble (channel)), (juce::uint8) note, 0 };
-    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    return ports->isOpen (false) && nrpnOut.sendMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 bool MidiCntrState::sendController (int controller, int value)
 {
-    using namespace MidiProtocol;
-
-    // A controller of the NRPN traffic changes what the instrument has selected: it goes out
-    // in order with the NRPN sequences, and the next parameter send selects its own again.
-    if (controller == nrpnMsb || controller == nrpnLsb || controller == dataEntryMsb || controller == dataEntryLsb)
-        return ports->isOpen (false)
-            && nrpnOut.sendController (controller, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
-
-    return ports->sendController (midiChannel, controller, value);
+    // In order with the NRPN sequences; one that moves the instrument's data-entry
+    // target makes the next parameter send select its own again.
+    return ports->isOpen (false)
+        && nrpnOut.sendController (controller, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
 }
 
 //==============================================================================
@@ -649,6 +658,9 @@ void MidiCntrState::setGlobal (int k, int value)
 void MidiCntrState::setMidiChannel (int channel)
 {
     midiChannel = juce::jlimit (1, 16, channel);
+
+    // The selection was made on the old channel.
+    nrpnOut.forget();
     files.settings.set (SettingsBlock::channelByte, (juce::uint8) midiChannel.load());
 }
 
@@ -709,9 +721,10 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
 
         if (number == MidiProtocol::bankSelect)
         {
-            // Bank selects beyond the eighth bank address nothing that exists.
-            if (value != currentBank && value < numBanks)
-                selectProgram (value * numSlots + currentProgram, true, false);
+            // As on the instrument, the bank waits for its program change; bank selects
+            // beyond the eighth bank address nothing that exists.
+            if (value < numBanks)
+                hostBank = value;
         }
         else if (number != MidiProtocol::bankSelectMsb)
         {
@@ -721,9 +734,15 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
     else if (message.isProgramChange())
     {
         const int program = message.getProgramChangeNumber();
+        const int bank = std::exchange (hostBank, -1);
 
-        if (program != currentProgram && program < numSlots)
-            selectProgram (currentBank * numSlots + program, true, false);
+        if (program >= numSlots)
+            return;
+
+        const int slot = (bank >= 0 ? bank : currentBank.load()) * numSlots + program;
+
+        if (slot != currentBank * numSlots + currentProgram)
+            selectProgram (slot, true, false);
     }
     else if (message.isNoteOn())
     {
@@ -741,12 +760,16 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
 
 void MidiCntrState::routeBlock (juce::MidiBuffer& hostMidi, int numSamples, int rate)
 {
-    const int delay = currentDelay();
+    // Every event gets the same delay and keeps its place behind what went before
+    // (the previous block's events, delayed NRPN).
+    const double start = juce::Time::getMillisecondCounterHiRes() + currentDelay();
+    const double msPerSample = rate > 0 ? 1000.0 / rate : 0.0;
+    const bool thru = thruHostToOut && ports->isOpen (false);
 
     for (const auto meta : hostMidi)
     {
-        if (thruHostToOut && HostMidiRouter::passesThru (meta.data, meta.numBytes))
-            ports->sendAt (meta.data, meta.numBytes, meta.samplePosition, delay, rate);
+        if (thru && HostMidiRouter::passesThru (meta.data, meta.numBytes))
+            nrpnOut.sendMessage (meta.data, meta.numBytes, start + juce::jmax (0, meta.samplePosition) * msPerSample);
 
         // Only short messages mean anything to the controller; a SysEx is not copied here.
         if (meta.numBytes <= 3)

@@ -145,7 +145,7 @@ public:
     bool sendNoteOn (int channel, int note, int velocity);
     /** Note off (channel 0..16, note 0..127). */
     bool sendNoteOff (int channel, int note);
-    /** A controller on the current channel (99, 98, 6 and 38 in order with the NRPN sends). */
+    /** A controller on the current channel, in order with the NRPN sends. */
     bool sendController (int controller, int value);
 
     /** The current per-sample-rate delay in milliseconds (0 when off). */
@@ -231,6 +231,7 @@ public:
     Bank_Program& getBank (int bank) noexcept { return *banks.getUnchecked (juce::jlimit (0, numBanks - 1, bank)); }
     /** The preset bank, whose current data is the current program. */
     Bank_Program& getProgramBank() noexcept { return *programBank; }
+    const Bank_Program& getProgramBank() const noexcept { return *programBank; }
     /** The settings block (message thread). */
     SettingsBlock& getSettings() noexcept { return files.settings; }
 
@@ -320,6 +321,9 @@ private:
     juce::MemoryBlock sysexBuffer;
     NrpnAssembler nrpnIn;
     int receivedBank = -1;   // bank selected by the instrument's controller 32, for its next program change
+
+    // Audio thread: the bank a host bank select chose for its next program change.
+    int hostBank = -1;
 
     // Written by the audio thread (host automation) and the message thread (editor).
     std::atomic<int> slider1 { 0 }, sliderPress { 0 }, slider2 { 0 }, latch1 { 0 }, latch2 { 0 };

@@ -30,6 +30,14 @@ namespace
         return (int) result;
     }
 
+    /** True on the host's own UI thread. A host that offers the plug-in no run loop (on Linux,
+        one whose editor is closed) leaves JUCE's messages to a thread JUCE started itself,
+        and must not be called from there: gestures and values then wait for the audio thread. */
+    bool onHostUiThread()
+    {
+        return juce::MessageManager::existsAndIsCurrentThread() && juce::Thread::getCurrentThread() == nullptr;
+    }
+
     bool isControllerSide (int h) noexcept
     {
         return h >= TonvexAudioProcessor::firstControllerHostIndex && h < TonvexAudioProcessor::numHostParameters;
@@ -162,6 +170,7 @@ void TonvexAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
 
     // The instrument's edits reach the host within this block, whatever the message thread does.
     reportInstrumentEdits (true);
+    reportDueValues();
     lastAudioReportMs = juce::Time::getMillisecondCounter();
 
     if (auto& ports = controller.getPorts(); ports.isOpen (false))
@@ -318,28 +327,51 @@ int TonvexAudioProcessor::getControllerValue (int hostIndex) const noexcept
     return isControllerSide (hostIndex) ? controllerValues[(size_t) hostIndex].load() : 0;
 }
 
-void TonvexAudioProcessor::setParameter (int hostIndex, float newValue)
+int TonvexAudioProcessor::scaledHostValue (int hostIndex, float normalisedValue) const
 {
     if (juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+        return scaledProgramValue (controller.getTable().parameterOfHost (hostIndex), normalisedValue);
+
+    const float scale = hostIndex == pitchBendHostIndex ? 16383.0f : 127.0f;
+    return roundHalfEven ((double) (scale * normalisedValue));
+}
+
+juce::uint32 TonvexAudioProcessor::programGenerationOf (int hostIndex) const noexcept
+{
+    // A program's values stand until the program is replaced; controllers belong to none.
+    return juce::isPositiveAndBelow (hostIndex, numProgramHostParameters)
+               ? controller.getProgramBank().currentReplacements() : 0;
+}
+
+void TonvexAudioProcessor::setParameter (int hostIndex, float newValue)
+{
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters))
+        return;
+
+    const int value = scaledHostValue (hostIndex, newValue);
+
+    // The host handing back what the plug-in reported (or an old value while the instrument
+    // is still turning that knob) changes nothing and goes nowhere.
+    if (echoes.isEcho (hostIndex, value, programGenerationOf (hostIndex), juce::Time::getMillisecondCounter()))
+        return;
+
+    if (hostIndex < numProgramHostParameters)
     {
         const int parameter = controller.getTable().parameterOfHost (hostIndex);
-        const int value = scaledProgramValue (parameter, newValue);
 
         if (value != controller.getValue (parameter))
+        {
+            echoes.accepted (hostIndex);
             controller.setParameterFromHost (parameter, value);
+        }
 
         return;
     }
 
-    if (! isControllerSide (hostIndex))
-        return;
-
-    const float scale = hostIndex == pitchBendHostIndex ? 16383.0f : 127.0f;
-    const int value = roundHalfEven ((double) (scale * newValue));
-
     if (value == controllerValues[(size_t) hostIndex].exchange (value))
         return;
 
+    echoes.accepted (hostIndex);
     applyControllerParameter (hostIndex, value);
 }
 
@@ -582,13 +614,17 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
         controller.setValue (index, value);
 
     const int hostIndex = controller.getTable().hostIndexOf (index);
-    const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters);
+    const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters) && onHostUiThread();
 
     if (reported)
     {
         const int maximum = controller.getTable().parameterMax (index);
         beginGesture (hostIndex);
         reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
+    }
+    else if (juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+    {
+        reportDue[(size_t) hostIndex] = true;
     }
 
     if (applySideEffects)
@@ -662,7 +698,9 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
 
     // From the audio thread the value goes out at once (the format passes it to the host
     // with this block); the gesture around it follows on the message thread, which reports
-    // the value again inside it.
+    // the value again inside it. Until the gesture ends, the host's echoes are kept out.
+    echoes.holdForInstrument (hostIndex, juce::Time::getMillisecondCounter() + gestureTimeoutMs);
+
     if (onAudioThread)
         reportValue (hostIndex, getParameter (hostIndex));
 
@@ -673,7 +711,14 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
     }
 }
 
-void TonvexAudioProcessor::wrapTouchedInGestures()
+void TonvexAudioProcessor::reportDueValues()
+{
+    for (int h = 0; h < numHostParameters; ++h)
+        if (reportDue[(size_t) h].load (std::memory_order_relaxed) && reportDue[(size_t) h].exchange (false))
+            reportValue (h, getParameter (h));
+}
+
+void TonvexAudioProcessor::wrapTouchedInGestures (bool callHost)
 {
     for (int h = 0; h < numHostParameters; ++h)
     {
@@ -681,6 +726,10 @@ void TonvexAudioProcessor::wrapTouchedInGestures()
             continue;
 
         const auto touch = touched[(size_t) h].exchange (untouched);
+
+        // Where the host may not be called, the audio thread has handed it the value.
+        if (! callHost)
+            continue;
 
         beginGesture (h);
         reportValue (h, getParameter (h));
@@ -695,7 +744,11 @@ void TonvexAudioProcessor::wrapTouchedInGestures()
 void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
 {
     if (auto* parameter = hostParameters[hostIndex])
-        parameter->sendValueChangedMessageToListeners (juce::jlimit (0.0f, 1.0f, normalisedValue));
+    {
+        normalisedValue = juce::jlimit (0.0f, 1.0f, normalisedValue);
+        echoes.reported (hostIndex, scaledHostValue (hostIndex, normalisedValue), programGenerationOf (hostIndex));
+        parameter->sendValueChangedMessageToListeners (normalisedValue);
+    }
 }
 
 void TonvexAudioProcessor::beginGesture (int hostIndex)
@@ -714,7 +767,10 @@ void TonvexAudioProcessor::endGesture (int hostIndex)
 
     gestureOpen[(size_t) hostIndex] = false;
     gestureEndDue[(size_t) hostIndex] = 0;
-    hostParameters.getUnchecked (hostIndex)->endChangeGesture();
+
+    // A host that took its run loop back has ended the gesture itself.
+    if (onHostUiThread())
+        hostParameters.getUnchecked (hostIndex)->endChangeGesture();
 }
 
 void TonvexAudioProcessor::holdGesture (int hostIndex)
@@ -737,13 +793,14 @@ void TonvexAudioProcessor::endDueGestures (juce::uint32 nowMs)
 void TonvexAudioProcessor::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
+    const bool hostThread = onHostUiThread();
 
-    // While no audio runs (a stopped host, a test without blocks) this thread takes
-    // the instrument's edits itself.
-    if ((juce::int32) (now - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
+    // While no audio runs (a stopped host, a test without blocks) the host's own thread
+    // takes the instrument's edits itself.
+    if (hostThread && (juce::int32) (now - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
         reportInstrumentEdits (false);
 
-    wrapTouchedInGestures();
+    wrapTouchedInGestures (hostThread);
     endDueGestures (now);
     watchProgram();
 }

@@ -7,6 +7,7 @@
 #include "host/EditHistory.h"
 #include "host/BypassParameter.h"
 #include "host/ClockGenerator.h"
+#include "host/HostEchoFilter.h"
 
 class HostParameter;
 class PluginMidiServices;
@@ -156,7 +157,10 @@ private:
     void endDueGestures (juce::uint32 nowMs);
     void reportValue (int hostIndex, float normalisedValue);
     void reportInstrumentEdit (const DeviceEvent& event, bool onAudioThread);
-    void wrapTouchedInGestures();
+    void reportDueValues();
+    void wrapTouchedInGestures (bool callHost);
+    int scaledHostValue (int hostIndex, float normalisedValue) const;
+    juce::uint32 programGenerationOf (int hostIndex) const noexcept;
     void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
     juce::String slotText (int slot);
@@ -182,8 +186,15 @@ private:
     enum Touch : juce::uint8 { untouched = 0, touchedHeld = 1, touchedFinal = 2 };
     std::array<std::atomic<juce::uint8>, numHostParameters> touched {};
 
+    // Values the audio thread hands the host with its next block, for a change made where
+    // the host may not be called (a message thread the host does not own).
+    std::array<std::atomic<bool>, numHostParameters> reportDue {};
+
+    // What the plug-in reported and what the instrument holds: keeps the host's echoes out.
+    HostEchoFilter echoes;
+
     // Message thread: the gestures open on the host's parameters and when each is due to
-    // end (millisecond counter, 0 = not held). Hosts take gestures on that thread only.
+    // end (millisecond counter, 0 = not held). Hosts take gestures on their own UI thread only.
     std::array<bool, numHostParameters> gestureOpen {};
     std::array<juce::uint32, numHostParameters> gestureEndDue {};
 
