@@ -464,8 +464,7 @@ void MainComp::refreshMidiSetup()
     ports.refreshPortNames (true);
     ports.refreshPortNames (false);
 
-    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
-    // the next start, so its lamp can be lit while "NONE" is shown).
+    // The page shows the remembered choice.
     const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
     const auto& remembered = controller.getPortSettings();
     midiSetup->setPortLists (inputs, outputs);
@@ -511,7 +510,6 @@ void MainComp::chooseOutputPort (int position)
     controller.requestGlobals();
     controller.saveSettings();
 
-    // "NONE" keeps the open output in use until the next start: the page shows the choice.
     if (midiSetup != nullptr)
         midiSetup->setSelected (midiSetup->getSelectedInput(), position);
 }
