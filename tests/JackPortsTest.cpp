@@ -110,18 +110,25 @@ TEST_F (JackPorts, ADeviceNoLongerChosenHearsNothingMoreAndIsHeardNoMore)
         controller.selectInputPort (none ? 0 : controller.findPortByName (true, JackRig::simulatorSends()));
         controller.selectOutputPort (none ? 0 : controller.findPortByName (false, JackRig::simulatorReceives()));
 
-        // The output: a note sent now reaches the new device only.
-        const Bytes after { 0x90, 0x3D, (juce::uint8) (none ? 1 : 2) };
-        controller.sendNoteOn (1, 0x3D, after[2]);
+        // The output: a note sent now reaches the new device only. A second note goes out
+        // through the simulator (chosen again after "NONE") behind it; once the simulator
+        // has it, the first went wherever it went, and the marker device's message follows.
+        const Bytes after { 0x90, 0x3D, (juce::uint8) (none ? 1 : 2) }, behind { 0x90, 0x3E, after[2] };
+        controller.sendNoteOn (1, after[1], after[2]);
+        controller.getPorts().flush();
 
-        if (! none)
-            ASSERT_TRUE (simulatorGot (after));
+        if (none)
+            controller.selectOutputPort (controller.findPortByName (false, JackRig::simulatorReceives()));
 
-        const Bytes markerBytes { 0xB0, 0x77, (juce::uint8) (none ? 1 : 2) };
+        controller.sendNoteOn (1, behind[1], behind[2]);
+        ASSERT_TRUE (simulatorGot (behind));
+
+        const Bytes markerBytes { 0xB0, 0x77, after[2] };
         markerOutput.sendMessageNow (juce::MidiMessage (markerBytes.data(), (int) markerBytes.size()));
         ASSERT_TRUE (decoy.recorder.waitForMessage (markerBytes, 10000));
         const auto heard = decoy.recorder.messages();
         EXPECT_EQ (std::count (heard.begin(), heard.end(), after), 0) << "the decoy still hears the plug-in";
+        EXPECT_EQ (std::count (heard.begin(), heard.end(), behind), 0) << "the decoy still hears the plug-in";
 
         // The input: a bend the decoy plays now never reaches the plug-in; the new
         // device's answer to the probe, sent later, does.
