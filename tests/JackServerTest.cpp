@@ -9,7 +9,7 @@
 
 #include <cstdarg>
 #include <fcntl.h>
-#include <map>
+#include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,7 +54,8 @@ namespace
         std::condition_variable released;
         bool holdingCloses = false;
         std::vector<std::thread::id> callers;
-        std::map<jack_client_t*, int> closes;
+        std::set<jack_client_t*> openClients;
+        bool closedTwice = false;
 
         void noteCaller()
         {
@@ -69,11 +70,21 @@ namespace
             return std::find (callers.begin(), callers.end(), thread) == callers.end() && ! callers.empty();
         }
 
-        /** True when every client was closed at most once. */
+        /** True when no client was closed that was not open. */
         bool closedAtMostOnce()
         {
             const std::lock_guard<std::mutex> guard (lock);
-            return std::all_of (closes.begin(), closes.end(), [] (const auto& c) { return c.second <= 1; });
+            return ! closedTwice;
+        }
+
+        jack_client_t* noteOpened (jack_client_t* client)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+
+            if (client != nullptr)
+                openClients.insert (client);
+
+            return client;
         }
 
         void holdCloses (bool hold)
@@ -105,13 +116,13 @@ namespace
             self.noteCaller();
 
             if ((options & JackServerName) == 0)
-                return self.realOpen (name, options, status);
+                return self.noteOpened (self.realOpen (name, options, status));
 
             va_list args;
             va_start (args, status);
             const char* server = va_arg (args, const char*);
             va_end (args);
-            return self.realOpen (name, options, status, server);
+            return self.noteOpened (self.realOpen (name, options, status, server));
         }
 
         static int close (jack_client_t* client)
@@ -121,7 +132,7 @@ namespace
 
             {
                 std::unique_lock<std::mutex> guard (self.lock);
-                ++self.closes[client];
+                self.closedTwice |= self.openClients.erase (client) == 0;
                 self.released.wait (guard, [&] { return ! self.holdingCloses; });
             }
 
