@@ -221,7 +221,8 @@ namespace
     juce::String runServerGoingAway (const juce::File& jackd)
     {
         Problems problems;
-        const auto name = "tonvex-test-" + juce::String ((int) getpid());
+        // One fixed name, so that a registration left by a killed run is reclaimed.
+        const auto name = juce::SystemStats::getEnvironmentVariable ("JACK_DEFAULT_SERVER", "tonvex-test") + "-gone";
         PrivateServer server (jackd, name);
 
         ScopedDataFolder folder;
