@@ -542,7 +542,9 @@ namespace
         can still be on its way. */
     int editBufferDumpsSince (TonvexAudioProcessor& processor, SimulatedRig& rig, int from)
     {
-        const Bytes marker { 0xB0, 0x55, 0x2A };
+        // A marker of its own each time: one left from an earlier call proves nothing.
+        static int markersSent = 0;
+        const Bytes marker { 0xB0, 0x55, (juce::uint8) (++markersSent & 0x7F) };
         processor.getController().getPorts().sendController (1, marker[1], marker[2]);
 
         std::vector<Bytes> received;

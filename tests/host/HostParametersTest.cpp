@@ -150,9 +150,9 @@ TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
         processSomeBlocks (*plugin);
     }
 
-    // Written at start (when missing) and at tear-down.
+    // Written at start (when missing) and at tear-down; the port file only once ports are
+    // chosen, so that a start alone (a host's scan) does not end the first start.
     EXPECT_EQ (dataFolder.getChildFile ("ph12plugstV2.dat").getSize(), 400);
     EXPECT_EQ (dataFolder.getChildFile ("Ph12_data.dat").getSize(), 811034);
-    EXPECT_EQ (dataFolder.getChildFile ("pro12plports.dat").loadFileAsString(),
-               juce::String ("NONE\x0F" "NONE\x10" "NONE\x11" "0\x12"));
+    EXPECT_FALSE (dataFolder.getChildFile ("pro12plports.dat").exists());
 }
