@@ -47,9 +47,8 @@ for target in "${targets[@]}"; do
     fi
 
     echo "Fuzzing $target for $seconds s..."
-    # -max_len fits the largest file of its seeds (the bank store).
     nice -n 10 "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -max_len=900000 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" \
+        -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" \
         "$work" "$seeds" >"$log" 2>&1 \
         || { tail -60 "$log" >&2; echo "$target found a fault: see $findings" >&2; exit 1; }
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
