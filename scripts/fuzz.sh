@@ -17,8 +17,9 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
 shift
 
 export CCACHE_BASEDIR="$PWD"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DTONVEX_FUZZ=ON \
-    -DTONVEX_BUILD_TESTS=OFF -DTONVEX_BUILD_BENCH=OFF >/dev/null
+# -O1 with line tables: fast to build, and what libFuzzer's sanitizers are tuned for.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
+    -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DTONVEX_FUZZ=ON -DTONVEX_BUILD_TESTS=OFF -DTONVEX_BUILD_BENCH=OFF >/dev/null
 nice -n 10 cmake --build build-fuzz --target TonvexFuzzers -j2
 
 targets=("$@")
@@ -30,6 +31,11 @@ fi
 # report them at exit as if an input had leaked them.
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+# A home folder of their own, so that nothing a target runs can reach the user's files.
+fuzz_home="$(mktemp -d /tmp/tonvex-fuzz-home-XXXXXX)"
+trap 'rm -rf "$fuzz_home"' EXIT
+export HOME="$fuzz_home"
 
 summary=()
 for target in "${targets[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, device,
 # host (the built VST3 bundle loaded by a host) and editor tests under Xvfb.
-# Then the fuzz targets over their seeds, and the tests again under
-# AddressSanitizer + UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# Then the tests again under AddressSanitizer + UndefinedBehaviorSanitizer (with
+# the fuzz targets over their seeds) and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,9 +35,6 @@ if [ "$repeat" -gt 0 ]; then
     run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
 fi
 
-# The fuzz targets, once over their committed seeds (scripts/fuzz.sh SECONDS fuzzes).
-bash scripts/fuzz.sh 0
-
 # The sanitizers: AddressSanitizer with UndefinedBehaviorSanitizer over every
 # test but the editor's, ThreadSanitizer over the device tests (the JACK link
 # included) and the host tests (the bundle built with it too). Each is a build
@@ -54,8 +51,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
 non_gui_tests='-Editor*:Pages*'
 
-sanitized_build "address,undefined" build-asan TonvexTests
+sanitized_build "address,undefined" build-asan TonvexTests TonvexFuzzReplay
 run_gui build-asan/tests/TonvexTests --gtest_filter="$non_gui_tests"
+
+# The fuzz targets, once over each of their committed seeds (scripts/fuzz.sh fuzzes).
+build-asan/tests/fuzz/TonvexFuzzReplay tests/fuzz/corpus
 
 sanitized_build "thread" build-tsan TonvexTests TonvexHostTests
 run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests"
