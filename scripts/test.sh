@@ -58,7 +58,7 @@ run_gui build-asan/tests/TonvexTests --gtest_filter="$non_gui_tests"
 build-asan/tests/fuzz/TonvexFuzzReplay tests/fuzz/corpus
 
 sanitized_build "thread" build-tsan TonvexTests TonvexHostTests
-run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests"
+run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests:CrashSafeFiles*"
 run_gui build-tsan/tests/TonvexHostTests
 
 echo "All tests passed."

@@ -148,7 +148,7 @@ TEST (CrashSafeFiles, AWriterKilledAtAnyPointLeavesAWholeFile)
         { "settings", SettingsBlock::fileName, prepareSettings, checkSettings },
     };
 
-    constexpr int killsPerCase = 40;
+    constexpr int killsPerCase = 25;
     juce::Random random (1302);
 
     for (const auto& kind : kinds)

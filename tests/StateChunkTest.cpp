@@ -110,7 +110,7 @@ TEST (StateChunk, ReaderTakesWhatAChunkWhollyHolds)
     auto other = cut (chunk, 102430);
     std::fill (other.begin() + 19, other.begin() + 29, (juce::uint8) 'x');
     EXPECT_TRUE (StateChunk::readFull (other.data(), other.size()).has_value());
-    other[18] = 'k';
+    other[0] = 'p';
     EXPECT_FALSE (StateChunk::readFull (other.data(), other.size()).has_value());
 }
 
