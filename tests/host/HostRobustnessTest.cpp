@@ -183,12 +183,12 @@ TEST (HostRobustness, ParametersSetFromAThreadOfTheHostsOwnArriveWhole)
     const auto params = automatable (*plugin);
     ASSERT_EQ (params.size(), 882);
 
-    // Layer A's program bytes, set from a host thread while the audio thread runs.
-    constexpr int numLayerA = 309;
-    std::vector<float> expected ((size_t) numLayerA);
+    // Both layers' program bytes, set from a host thread while the audio thread runs.
+    constexpr int numProgramParameters = 618;
+    std::vector<float> expected ((size_t) numProgramParameters);
     juce::Random random (4242);
 
-    for (int h = 0; h < numLayerA; ++h)
+    for (int h = 0; h < numProgramParameters; ++h)
         expected[(size_t) h] = stepOf (*params[h], random.nextInt (params[h]->getNumSteps()));
 
     AudioThread audio (*plugin, 128);
@@ -196,7 +196,7 @@ TEST (HostRobustness, ParametersSetFromAThreadOfTheHostsOwnArriveWhole)
     std::thread automation ([&]
     {
         for (int round = 0; round < 3; ++round)
-            for (int h = 0; h < numLayerA; ++h)
+            for (int h = 0; h < numProgramParameters; ++h)
                 params[h]->setValueNotifyingHost (round < 2 ? 1.0f - expected[(size_t) h] : expected[(size_t) h]);
     });
 
@@ -211,7 +211,7 @@ TEST (HostRobustness, ParametersSetFromAThreadOfTheHostsOwnArriveWhole)
     setComponentState (*reopened, project.getData(), project.getSize());
     const auto reopenedParams = automatable (*reopened);
 
-    for (int h = 0; h < numLayerA; ++h)
+    for (int h = 0; h < numProgramParameters; ++h)
         ASSERT_EQ (reopenedParams[h]->getValue(), expected[(size_t) h]) << params[h]->getName (100);
 }
 
