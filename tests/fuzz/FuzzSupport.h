@@ -4,7 +4,11 @@
 // scratch folder of the run's own, and exact-size copies of the input.
 
 #include <juce_core/juce_core.h>
-#include <fuzzer/FuzzedDataProvider.h>
+#ifdef TONVEX_FUZZED_DATA_PROVIDER
+ #include TONVEX_FUZZED_DATA_PROVIDER
+#else
+ #include <fuzzer/FuzzedDataProvider.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

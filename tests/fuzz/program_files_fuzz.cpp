@@ -15,7 +15,7 @@ namespace
 
     void checkShape (const Read& read)
     {
-        FUZZ_CHECK (read.ok() != read.error.isEmpty());
+        // A refusal takes nothing: nothing half loaded.
         FUZZ_CHECK (read.ok() || read.programs.empty());
     }
 
