@@ -10,7 +10,20 @@ namespace
         if (end <= start)
             return {};
 
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), end - start);
+        const auto* text = reinterpret_cast<const char*> (bytes + start);
+
+        if (juce::CharPointer_UTF8::isValidString (text, end - start))
+            return juce::String::fromUTF8 (text, end - start);
+
+        // Not UTF-8 (a file of the format's first writers, one byte per character, or a
+        // damaged one): a string made of it would be read past its end, so each byte is
+        // taken as the character of that code.
+        juce::String latin;
+
+        for (int i = start; i < end; ++i)
+            latin += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+
+        return latin;
     }
 }
 
