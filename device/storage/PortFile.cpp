@@ -18,12 +18,12 @@ namespace
         // Not UTF-8 (a file of the format's first writers, one byte per character, or a
         // damaged one): a string made of it would be read past its end, so each byte is
         // taken as the character of that code.
-        juce::String latin;
+        juce::MemoryOutputStream latin;
 
         for (int i = start; i < end; ++i)
-            latin += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+            latin.appendUTF8Char ((juce::juce_wchar) bytes[i]);
 
-        return latin;
+        return latin.toUTF8();
     }
 }
 
