@@ -85,7 +85,7 @@ def judge(b, runs):
             value, shown = figure(b, m.group(1))
             bound, bound_shown = limit(m.group(3), runs)
             met = value <= bound if m.group(2) == "<=" else value >= bound
-            ratio = " (%.2f of it)" % (value / bound) if bound else ""
+            ratio = " (%.2f of the goal)" % (value / bound) if bound else ""
             rows.append((shown + ratio, "%s %s %s" % (m.group(1), m.group(2), bound_shown), "yes" if met else "NO"))
         except ValueError as e:
             rows.append(("?", goal.strip(), "NO: %s" % e))
