@@ -7,6 +7,10 @@ namespace
 
     juce::String textBetween (const juce::uint8* bytes, int start, int end)
     {
+        // A name ends at a NUL byte: no device name holds one, and a string would hide
+        // what follows it.
+        end = (int) (std::find (bytes + start, bytes + juce::jmax (start, end), 0) - bytes);
+
         if (end <= start)
             return {};
 

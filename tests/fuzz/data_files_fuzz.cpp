@@ -44,8 +44,9 @@ namespace
         const auto bytes = read.toBytes();
         FUZZ_CHECK (bytes.getSize() >= 4 && static_cast<const juce::uint8*> (bytes.getData())[bytes.getSize() - 1] == 0x12);
 
-        // Names that hold no marker byte come back as they were.
-        if (holdsNoMarker (read.settings))
+        // Names that hold no marker byte come back as they were; an empty input name is
+        // the format's "no field" (its marker at byte 0) and comes back as "NONE".
+        if (holdsNoMarker (read.settings) && read.settings[0].isNotEmpty())
         {
             PortFile again;
             again.parse (bytes);
