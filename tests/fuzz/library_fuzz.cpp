@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static ProgramLibrary library;
+    static ProgramLibrary library { FuzzSupport::scratchFolder() };
     std::vector<ProgramRecord> before;
 
     for (int i = 0; i < library.size(); ++i)

@@ -53,7 +53,7 @@ namespace
     [[noreturn]] void writeLibrary (const juce::File& folder, int id)
     {
         const auto file = DataFolder::file (ProgramLibrary::fileName, folder);
-        ProgramLibrary library;
+        ProgramLibrary library { folder };
 
         if (library.loadFile (file).failed() || library.size() == 0)
             std::exit (3);
