@@ -126,12 +126,21 @@ TEST (HostState, ShortOrGarbageChunksChangeNothing)
     ASSERT_LT (offset, before.getSize());
 
     juce::MemoryBlock garbage (120000, false);
-    garbage.fillWith (0x5A);
+    juce::Random random (2203);
+    random.fillBitsRandomly (garbage.getData(), garbage.getSize());
     const auto* bare = static_cast<const char*> (before.getData()) + offset;
 
+    // The host's envelope around a chunk of garbage as long as the plug-in's own.
+    auto wrapped = before;
+    wrapped.copyFrom (garbage.getData(), (int) offset, 102430 + 13);
+
+    setComponentState (*plugin, garbage.getData(), 0);
     setComponentState (*plugin, garbage.getData(), 1);
     setComponentState (*plugin, garbage.getData(), 29);
     setComponentState (*plugin, garbage.getData(), 60000);
+    setComponentState (*plugin, garbage.getData(), 102430);
+    setComponentState (*plugin, garbage.getData(), 102443);
+    setComponentState (*plugin, wrapped.getData(), wrapped.getSize());
     setComponentState (*plugin, bare, 101404);           // the plug-in's own chunk, cut short
 
     EXPECT_EQ (componentState (*plugin), before);
