@@ -96,6 +96,7 @@ namespace
     }
 }
 
+/** Over JACK; the simulator's link drops one message in state.range (0) (0: none). */
 static void AllBanksOverJack (benchmark::State& state)
 {
     JackMidiService service;
@@ -106,7 +107,12 @@ static void AllBanksOverJack (benchmark::State& state)
         return;
     }
 
-    JackRig::SimulatorProcess simulator (service, {});
+    juce::StringArray options;
+
+    if (state.range (0) > 0)
+        options = { "--lossy", "drop:" + juce::String (state.range (0)), "--seed", "3" };
+
+    JackRig::SimulatorProcess simulator (service, options);
 
     if (! simulator.isRunning())
     {
@@ -129,5 +135,5 @@ static void AllBanksOverInProcessPorts (benchmark::State& state)
     runReceptions (state, controller);
 }
 
-BENCHMARK (AllBanksOverJack)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AllBanksOverJack)->Arg (0)->Arg (100)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (AllBanksOverInProcessPorts)->Unit (benchmark::kMillisecond)->UseRealTime();

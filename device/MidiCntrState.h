@@ -31,7 +31,9 @@
 
     The jobs are delegated: SysExMessages builds and recognises the SysEx,
     NrpnAssembler and NrpnSender carry NRPN in and out, BankReception runs bank
-    receptions and HostMidiRouter the MIDI between host and instrument.
+    receptions, PendingRequests asks again for answers that do not come (on a
+    thread of its own) and HostMidiRouter carries the MIDI between host and
+    instrument.
 
     Threads: the MIDI input thread runs the input callback and the SysEx
     dispatch; the audio thread routes MIDI and applies host automation; the

@@ -52,6 +52,9 @@ namespace LossyLinkCases
         return (LossyLink::nameOf (c.fault) + scenarios[(int) c.scenario]).toStdString();
     }
 
+    /** Readable test names and failures. */
+    inline void PrintTo (const Case& c, std::ostream* os) { *os << nameOf (c); }
+
     /** A record no factory program has, told apart by its seed. */
     inline ProgramRecord distinct (int seed)
     {
