@@ -363,4 +363,4 @@ TEST_P (DeviceLinkUnderLoss, EverythingAskedForArrivesOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (, DeviceLinkUnderLoss, ::testing::ValuesIn (LossyLinkCases::table()),
-                          [] (const auto& info) { return LossyLinkCases::nameOf (info.param); });
+                          [] (const auto& test) { return LossyLinkCases::nameOf (test.param); });

@@ -576,7 +576,7 @@ TEST_P (JackLinkUnderLoss, EverythingAskedForArrivesOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (, JackLinkUnderLoss, ::testing::ValuesIn (LossyLinkCases::table()),
-                          [] (const auto& info) { return LossyLinkCases::nameOf (info.param); });
+                          [] (const auto& test) { return LossyLinkCases::nameOf (test.param); });
 
 TEST_F (JackLink, TheSimulatorTakesItsBanksFromALibraryFileAndCanStaySilent)
 {
