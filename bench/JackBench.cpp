@@ -8,7 +8,8 @@
 // Receiving all eight banks (792 request-and-dump round trips) from an unpaced
 // simulated instrument: over a JACK server from the simulator program, and
 // over the in-process ports. The JACK figure is bound by the server's period:
-// every round trip waits for a few process cycles.
+// every round trip waits for a few process cycles, and a message the server
+// loses in an XRun costs the wait before it is asked again.
 
 namespace
 {
@@ -38,17 +39,23 @@ namespace
         juce::TemporaryFile folder;
     };
 
+    /** True when the reception ended with every program (none reported missing). */
     bool waitForTransferEnd (MidiCntrState& controller)
     {
         const auto end = juce::Time::getMillisecondCounter() + 600000;
+        bool missing = false;
 
         while (juce::Time::getMillisecondCounter() < end)
         {
             bool ended = false;
-            controller.editorEvents().drain ([&] (const DeviceEvent& e) { ended |= e == DeviceEvent::transferEnd(); });
+            controller.editorEvents().drain ([&] (const DeviceEvent& e)
+            {
+                ended |= e == DeviceEvent::transferEnd();
+                missing |= e.kind == DeviceEvent::Kind::transferMissing;
+            });
 
             if (ended)
-                return true;
+                return ! missing;
 
             juce::Thread::sleep (1);
         }
@@ -80,7 +87,7 @@ namespace
         {
             if (! receiveAllBanks (controller))
             {
-                state.SkipWithError ("a bank reception did not finish");
+                state.SkipWithError ("a bank reception did not finish with every program");
                 return;
             }
         }
@@ -89,6 +96,7 @@ namespace
     }
 }
 
+/** Over JACK; the simulator's link drops one message in state.range (0) (0: none). */
 static void AllBanksOverJack (benchmark::State& state)
 {
     JackMidiService service;
@@ -99,7 +107,12 @@ static void AllBanksOverJack (benchmark::State& state)
         return;
     }
 
-    JackRig::SimulatorProcess simulator (service, {});
+    juce::StringArray options;
+
+    if (state.range (0) > 0)
+        options = { "--lossy", "drop:" + juce::String (state.range (0)), "--seed", "3" };
+
+    JackRig::SimulatorProcess simulator (service, options);
 
     if (! simulator.isRunning())
     {
@@ -122,5 +135,5 @@ static void AllBanksOverInProcessPorts (benchmark::State& state)
     runReceptions (state, controller);
 }
 
-BENCHMARK (AllBanksOverJack)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (AllBanksOverJack)->Arg (0)->Arg (100)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (AllBanksOverInProcessPorts)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,13 @@
 
 namespace
 {
+    // The requests that wait for an answer, each known by what answers it.
+    constexpr int globalsKey = SysExMessages::globalRequest << 16;
+    constexpr int editBufferKey = SysExMessages::editBufferRequest << 16;
+    constexpr int programKeyBase = SysExMessages::programDumpRequest << 16;
+
+    constexpr int programKey (int bank, int program) noexcept { return programKeyBase + bank * 256 + program; }
+
     const char* const bankNames[] = { "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
                                       "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4" };
 }
@@ -12,6 +19,8 @@ namespace
 //==============================================================================
 MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& folder)
     : midiService (service), applicationDataFolder (folder), files (folder),
+      requests ([this] (const juce::MemoryBlock& request) { return ports->sendSysEx (request); },
+                [this] (int key) { requestUnanswered (key); }),
       nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
 {
     files.loadSettings();
@@ -42,6 +51,7 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
 
 MidiCntrState::~MidiCntrState()
 {
+    requests.stop();
     finder.reset();
 
     // The input port delivers on a thread of its own into the banks and the
@@ -367,6 +377,7 @@ void MidiCntrState::handleSysEx (const juce::MemoryBlock& message)
 
 void MidiCntrState::handleEditBufferDump (const SysExMessages::Parsed& dump)
 {
+    requests.answered (editBufferKey);
     programBank->setCurrent (unpackProgram (dump.data));
     postEvent (DeviceEvent::refresh());
 }
@@ -374,6 +385,7 @@ void MidiCntrState::handleEditBufferDump (const SysExMessages::Parsed& dump)
 void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
 {
     const auto record = unpackProgram (dump.data);
+    requests.answered (programKey (dump.bank, dump.program));
     const auto step = reception.received (dump.bank, dump.program);
     banks.getUnchecked (dump.bank)->storeSlot (dump.program, record);
 
@@ -407,6 +419,7 @@ void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
 
 void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
 {
+    requests.answered (globalsKey);
     const int count = juce::jmin (numGlobalBytes, dump.dataSize);
 
     for (int i = 0; i < count; ++i)
@@ -425,13 +438,54 @@ void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
 void MidiCntrState::startBankReception (int operation, int bank)
 {
     bank = juce::jlimit (0, numBanks - 1, bank);
+    stopWatchingReception();
     reception.start (operation, bank, numBanks);
     sendRequest (programDumpRequest, bank, 0);
 }
 
 void MidiCntrState::endBankReception()
 {
-    reception.cancel();
+    stopWatchingReception();
+}
+
+void MidiCntrState::stopWatchingReception()
+{
+    if (const int slot = reception.cancel(); slot >= 0)
+        requests.forget (programKey (slot / numSlots, slot % numSlots));
+}
+
+bool MidiCntrState::resumeBankReception (bool skipMissing)
+{
+    const auto resumed = reception.resume (skipMissing);
+
+    if (resumed.finished)
+    {
+        postEvent (DeviceEvent::bankChanged());
+        postEvent (DeviceEvent::transferEnd());
+    }
+    else if (resumed.resumed)
+    {
+        sendRequest (programDumpRequest, resumed.bank, resumed.program);
+    }
+
+    return resumed.resumed;
+}
+
+void MidiCntrState::requestUnanswered (int key)
+{
+    // Runs on the request watch's thread. Only a program that a reception still waits
+    // for ends it; an unanswered single program or edit buffer is simply not asked again.
+    if (key < programKeyBase || key >= programKeyBase + numBanks * 256)
+        return;
+
+    const int bank = (key - programKeyBase) / 256, program = (key - programKeyBase) % 256;
+
+    if (reception.giveUp (bank, program))
+    {
+        postEvent (DeviceEvent::bankChanged());
+        postEvent (DeviceEvent::transferMissing (bank, program));
+        postEvent (DeviceEvent::transferEnd());
+    }
 }
 
 //==============================================================================
@@ -444,12 +498,24 @@ void MidiCntrState::requestGlobals()
 
 bool MidiCntrState::sendRequest (int kind, int bank, int program)
 {
+    const PendingRequests::Pace pace { answerWaitMs, answerRetries, 0 };
+
     switch (kind)
     {
-        case programDumpRequest: return ports->sendSysEx (SysExMessages::programRequest (bank, program));
-        case editBufferRequest:  return ports->sendSysEx (SysExMessages::editBufferRequestMessage());
-        case globalRequest:      return ports->sendSysEx (SysExMessages::globalRequestMessage());
-        default:                 return false;
+        case programDumpRequest:
+            if (! juce::isPositiveAndBelow (bank, numBanks) || ! juce::isPositiveAndBelow (program, numSlots))
+                return ports->sendSysEx (SysExMessages::programRequest (bank, program));
+
+            return requests.ask (programKey (bank, program), SysExMessages::programRequest (bank, program), pace);
+
+        case editBufferRequest:
+            return requests.ask (editBufferKey, SysExMessages::editBufferRequestMessage(), pace);
+
+        case globalRequest:
+            return requests.ask (globalsKey, SysExMessages::globalRequestMessage(), { answerWaitMs, answerRetries, slowProbeMs });
+
+        default:
+            return false;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "device/midi/MidiProtocol.h"
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
+#include "device/PendingRequests.h"
 #include "device/midi/SysExMessages.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"
@@ -32,9 +33,11 @@
 
     The jobs are delegated: SysExMessages builds and recognises the SysEx,
     NrpnAssembler and NrpnSender carry NRPN in and out, BankReception runs bank
-    receptions, HostMidiRouter the MIDI between host and instrument, DeviceFiles
-    the files, InstrumentFinder the search, LatencyTable the per-rate delays and
-    TotalRecall the recall of a restored program.
+    receptions, PendingRequests asks again for answers that do not come (on a
+    thread of its own), HostMidiRouter carries the MIDI between host and
+    instrument, DeviceFiles keeps the files, InstrumentFinder runs the search,
+    LatencyTable holds the per-rate delays and TotalRecall the recall of a
+    restored program.
 
     Threads: the MIDI input thread runs the input callback and the SysEx
     dispatch; the audio thread routes MIDI and applies host automation; the
@@ -130,8 +133,23 @@ public:
     /** Ends a bank reception (finished or cancelled). */
     void endBankReception();
 
+    /** Goes on with the reception that ended on a missing program (event transferMissing):
+        asks for that program again, or (skipMissing) for the one after it. False when no
+        reception ended so. */
+    bool resumeBankReception (bool skipMissing);
+
     /** True while a bank reception runs. */
-    bool isReceivingBanks() const noexcept { return reception.isReceiving(); }
+    bool isReceivingBanks() const { return reception.isReceiving(); }
+
+    //==============================================================================
+    /** Wait for an answer before a request is asked again: a program dump takes 0.38 s on a
+        DIN cable, and a busy MIDI server may hold a message back for a few periods. */
+    static constexpr int answerWaitMs = 1000;
+    /** Times an unanswered request is asked again before it is given up. */
+    static constexpr int answerRetries = 3;
+    /** Pace of the on-line probe once its first retries went unanswered: it goes on while
+        the instrument is off-line, so an instrument switched on later is found. */
+    static constexpr int slowProbeMs = 4000;
 
     //==============================================================================
     /** Sends a program parameter as NRPN, skipping what the instrument has already selected;
@@ -291,6 +309,8 @@ private:
     void handleGlobalDump (const SysExMessages::Parsed& dump);
     void flushSysexBuffer();
     void sendPendingRecall();
+    void requestUnanswered (int key);
+    void stopWatchingReception();
     int channelNibble() const noexcept { return MIDI_PORTS_Control::channelNibble (midiChannel); }
 
     //==============================================================================
@@ -340,6 +360,9 @@ private:
 
     // Started and cancelled on the message thread, fed on the MIDI input thread.
     BankReception reception;
+
+    // Any thread asks and reports answers; its own thread asks again and gives up.
+    PendingRequests requests;
 
     // Written by every thread that selects a program.
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };

@@ -295,6 +295,7 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
 
         // The host's MIDI and the instrument's controller values mean nothing to the editor.
         case Kind::bankChanged:
+        case Kind::transferMissing:
         case Kind::noteOff:
         case Kind::noteOn:
         case Kind::controller:

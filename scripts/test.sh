@@ -34,7 +34,7 @@ build/bench/TonvexHostBench >/dev/null
 
 repeat="${TONVEX_JACK_REPEAT:-0}"
 if [ "$repeat" -gt 0 ]; then
-    run_gui build/tests/TonvexTests --gtest_filter='JackLink.*:JackInstances.*' --gtest_repeat="$repeat" --gtest_break_on_failure
+    run_gui build/tests/TonvexTests --gtest_filter='JackLink*.*:JackInstances.*' --gtest_repeat="$repeat" --gtest_break_on_failure
     run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
 fi
 

@@ -257,33 +257,52 @@ TEST_F (ControllerInput, GlobalDumpFillsTheGlobalsAndTurnsOnline)
     EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::offline() }));
 }
 
-TEST_F (ControllerInput, BankReceptionIsDrivenByTheDumps)
+TEST_F (ControllerInput, BankReceptionIsDrivenByTheDumpItWaitsFor)
 {
-    controller.startBankReception (MidiCntrState::allUserBanks, 0);
-    EXPECT_EQ (rig.service.takeMessages(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2B, 0x05, 0x00, 0x00, 0xF7 } }));
+    controller.startBankReception (MidiCntrState::allUserBanks, 2);
+    EXPECT_EQ (rig.service.takeMessages(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2B, 0x05, 0x02, 0x00, 0xF7 } }));
 
     const auto before = controller.currentProgramData();
     const auto record = recordWithName ("Received");
+    const auto stray = recordWithName ("Stray");
 
-    struct Step { int bank, program; std::vector<Bytes> request; Events events; };
-    const Step steps[] = {
-        { 0, 0,  { { 0xF0, 0x01, 0x2B, 0x05, 0, 1, 0xF7 } }, { DeviceEvent::transferProgress (0, 0) } },
-        { 2, 98, { { 0xF0, 0x01, 0x2B, 0x05, 3, 0, 0xF7 } }, { DeviceEvent::transferProgress (2, 98) } },
-        { 3, 98, {}, { DeviceEvent::transferProgress (3, 98), DeviceEvent::bankChanged(), DeviceEvent::transferEnd() } },
-    };
-
-    for (const auto& step : steps)
+    for (int slot = 2 * 99; slot < 4 * 99; ++slot)
     {
-        controller.handleSysEx (dump (record, 2, step.bank, step.program));
-        EXPECT_EQ (rig.service.takeMessages(), step.request) << step.bank << "/" << step.program;
-        EXPECT_EQ (takeEvents (controller), step.events);
-        EXPECT_EQ (controller.getBank (step.bank).slotRecord (step.program), record);
+        const int bank = slot / 99, program = slot % 99;
+        SCOPED_TRACE (juce::String (bank) + "/" + juce::String (program));
+
+        // A dump it does not wait for (a repeat, a program further on) is stored and
+        // drives nothing.
+        if (program == 40)
+        {
+            controller.handleSysEx (dump (stray, 2, bank, 70));
+            controller.handleSysEx (dump (record, 2, bank, program - 1));
+            EXPECT_TRUE (rig.service.takeMessages().empty());
+            EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::bankChanged(), DeviceEvent::bankChanged() }));
+            EXPECT_EQ (controller.getBank (bank).slotRecord (70), stray);
+        }
+
+        controller.handleSysEx (dump (record, 2, bank, program));
+        EXPECT_EQ (controller.getBank (bank).slotRecord (program), record);
+
+        if (slot == 4 * 99 - 1)
+        {
+            EXPECT_TRUE (rig.service.takeMessages().empty());
+            EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::transferProgress (3, 98), DeviceEvent::bankChanged(),
+                                                          DeviceEvent::transferEnd() }));
+        }
+        else
+        {
+            const auto next = Bytes { 0xF0, 0x01, 0x2B, 0x05, (juce::uint8) ((slot + 1) / 99), (juce::uint8) ((slot + 1) % 99), 0xF7 };
+            ASSERT_EQ (rig.service.takeMessages(), std::vector<Bytes> { next });
+            ASSERT_EQ (takeEvents (controller), (Events { DeviceEvent::transferProgress (bank, program) }));
+        }
     }
 
     // Received programs go to the banks only.
     EXPECT_EQ (controller.currentProgramData(), before);
 
-    // After the reception a dump is a single program again.
+    // After the reception a dump of a program it did not ask for is a single program again.
     controller.endBankReception();
     controller.handleSysEx (dump (record, 2, 1, 1));
     EXPECT_EQ (controller.currentProgramData(), record);
@@ -299,28 +318,39 @@ TEST_F (ControllerInput, ACancelledReceptionHandsLaterDumpsBackToTheCurrentProgr
     rig.service.take();
     takeEvents (controller);
 
-    // The answer to the request still on its way belongs to its slot and asks for nothing more.
+    // The answer to the request still on its way belongs to its slot and asks for nothing
+    // more, however often it arrives.
     const auto late = recordWithName ("Late");
-    controller.handleSysEx (dump (late, 2, 0, 1));
-    EXPECT_EQ (controller.getBank (0).slotRecord (1), late);
-    EXPECT_EQ (controller.currentProgramData(), before);
-    EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::bankChanged() }));
-    EXPECT_TRUE (rig.service.takeMessages().empty());
+    for (int copy = 0; copy < 2; ++copy)
+    {
+        controller.handleSysEx (dump (late, 2, 0, 1));
+        EXPECT_EQ (controller.getBank (0).slotRecord (1), late);
+        EXPECT_EQ (controller.currentProgramData(), before);
+        EXPECT_EQ (takeEvents (controller), (Events { DeviceEvent::bankChanged() }));
+        EXPECT_TRUE (rig.service.takeMessages().empty());
+    }
 
-    // What the instrument sends afterwards is its current program again.
+    // A program the instrument sends by itself is its current program again.
     const auto picked = recordWithName ("Picked");
-    controller.handleSysEx (dump (picked, 2, 0, 1));
+    controller.handleSysEx (dump (picked, 2, 1, 7));
     EXPECT_EQ (controller.currentProgramData(), picked);
-    EXPECT_EQ (controller.getCurrentProgram(), 1);
+    EXPECT_EQ (controller.getCurrentBank(), 1);
+    EXPECT_EQ (controller.getCurrentProgram(), 7);
 }
 
 TEST_F (ControllerInput, OneBankReceptionEndsAfterItsLastProgram)
 {
     controller.startBankReception (MidiCntrState::singleBank, 7);
-    rig.service.take();
-    controller.handleSysEx (dump (initProgram(), 2, 7, 98));
+
+    for (int program = 0; program < 99; ++program)
+    {
+        rig.service.take();
+        controller.handleSysEx (dump (initProgram(), 2, 7, program));
+    }
+
     EXPECT_TRUE (rig.service.takeMessages().empty());
     EXPECT_EQ (takeEvents (controller).back(), DeviceEvent::transferEnd());
+    EXPECT_FALSE (controller.isReceivingBanks());
 }
 
 TEST_F (ControllerInput, SysExCutShortIsNeverTakenForADump)

@@ -3,6 +3,7 @@
 // edits, program selection, dumps, bank reception and port changes.
 
 #include "DeviceRig.h"
+#include "LossyLinkCases.h"
 
 using namespace DeviceRig;
 using Bytes = std::vector<juce::uint8>;
@@ -76,7 +77,7 @@ TEST (DeviceLink, RememberedPortsOpenAndTheProbeTurnsOnline)
     EXPECT_EQ (controller.getGlobal (2), rig.simulator.globalValue (2));
 }
 
-TEST (DeviceLink, ASilentInstrumentLeavesTheStatusOffline)
+TEST (DeviceLink, ASilentInstrumentIsOfflineUntilItAnswersThenOnlineByItself)
 {
     SimulatedRig rig;
     rig.simulator.setSilent (true);
@@ -86,6 +87,12 @@ TEST (DeviceLink, ASilentInstrumentLeavesTheStatusOffline)
     controller.requestGlobals();
     EXPECT_FALSE (events.waitFor (DeviceEvent::online(), 300));
     EXPECT_FALSE (controller.globalsReceived());
+
+    // An instrument switched on later: the probe is still asking.
+    rig.simulator.setSilent (false);
+    EXPECT_TRUE (events.waitFor (DeviceEvent::online(), 60000));
+    EXPECT_TRUE (controller.globalsReceived());
+    EXPECT_EQ (count (events.codes, DeviceEvent::Kind::offline), 1);
 }
 
 TEST (DeviceLink, EditsChangeTheInstrumentsEditBuffer)
@@ -155,19 +162,42 @@ TEST (DeviceLink, AllUserBanksArriveByteForByte)
     EXPECT_EQ (controller.currentProgramData(), before);
 }
 
-TEST (DeviceLink, AnUnansweredReceptionWaitsUntilCancelled)
+TEST (DeviceLink, AnUnansweredProgramIsAskedAgainThenReportedMissingAndTheReceptionResumes)
 {
     SimulatedRig rig;
     rig.simulator.setSilent (true);
+
+    for (int p = 0; p < 99; ++p)
+        rig.simulator.storeProgram (2, p, distinct (2 * 99 + p));
+
     MidiCntrState controller { rig.service, rig.folder.path() };
     EventLog events (controller);
 
     controller.startBankReception (MidiCntrState::singleBank, 2);
-    EXPECT_FALSE (events.waitFor (DeviceEvent::transferEnd(), 200));
-    EXPECT_TRUE (controller.isReceivingBanks());
-
-    controller.endBankReception();
+    ASSERT_TRUE (events.waitFor (DeviceEvent::transferEnd(), 60000));
     EXPECT_FALSE (controller.isReceivingBanks());
+
+    const Bytes request { 0xF0, 0x01, 0x2B, 0x05, 2, 0, 0xF7 };
+    const auto received = rig.received();
+    EXPECT_EQ (std::count (received.begin(), received.end(), request), 1 + MidiCntrState::answerRetries);
+    ASSERT_GE (events.codes.size(), 2u);
+    EXPECT_EQ (events.codes[events.codes.size() - 2], DeviceEvent::transferMissing (2, 0));
+    EXPECT_EQ (events.codes.back(), DeviceEvent::transferEnd());
+
+    // The editor closes its progress display; asked to go on, the reception starts
+    // again at the missing program.
+    controller.endBankReception();
+    events.codes.clear();
+    rig.simulator.setSilent (false);
+    ASSERT_TRUE (controller.resumeBankReception (false));
+    ASSERT_TRUE (events.waitFor (DeviceEvent::transferEnd(), 60000));
+    EXPECT_EQ (count (events.codes, DeviceEvent::Kind::transferStep), 99);
+    EXPECT_EQ (count (events.codes, DeviceEvent::Kind::transferMissing), 0);
+
+    for (int p = 0; p < 99; ++p)
+        ASSERT_EQ (controller.getBank (2).slotRecord (p), distinct (2 * 99 + p)) << p;
+
+    EXPECT_FALSE (controller.resumeBankReception (false));
 }
 
 TEST (DeviceLink, EveryDataEntryFollowsTheSelectionOfItsOwnParameter)
@@ -319,3 +349,27 @@ TEST (DeviceLink, PortsCanBeReplacedWhileOtherThreadsSend)
 
     EXPECT_TRUE (controller.getPorts().isOpen (false));
 }
+
+//==============================================================================
+/** The table of lossy-link cases on the in-process ports: the simulator drops, repeats
+    or holds back some of what it sends. */
+class DeviceLinkUnderLoss : public ::testing::TestWithParam<LossyLinkCases::Case> {};
+
+TEST_P (DeviceLinkUnderLoss, EverythingAskedForArrivesOnce)
+{
+    const auto& c = GetParam();
+    SimulatedRig rig;
+
+    for (int slot = 0; slot < LossyLinkCases::numUserSlots; ++slot)
+        rig.simulator.storeProgram (slot / 99, slot % 99, LossyLinkCases::distinct (slot));
+
+    rig.simulator.setLossyLink (c.link());
+    MidiCntrState controller { rig.service, rig.folder.path() };
+    LossyLinkCases::run (controller, c);
+
+    // The case did meet the faults it is about.
+    EXPECT_GT (rig.simulator.lossyFaults(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (, DeviceLinkUnderLoss, ::testing::ValuesIn (LossyLinkCases::table()),
+                          [] (const auto& test) { return LossyLinkCases::nameOf (test.param); });

@@ -8,6 +8,7 @@
 #include "device/DeviceEventQueue.h"
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
+#include "device/PendingRequests.h"
 #include "device/midi/OutgoingMidiQueue.h"
 #include "device/midi/SysExMessages.h"
 #include "model/ProgramPacking.h"
@@ -28,6 +29,15 @@ namespace
         Bytes frame ((size_t) size, 0);
         frame[0] = 0xF0; frame[1] = 0x01; frame[2] = model; frame[3] = SysExMessages::programDump;
         frame[4] = (juce::uint8) bank; frame[5] = (juce::uint8) program;
+        frame.back() = 0xF7;
+        return frame;
+    }
+
+    /** An edit-buffer dump frame of the given size (contents zero). */
+    Bytes editBufferFrame (int size)
+    {
+        Bytes frame ((size_t) size, 0);
+        frame[0] = 0xF0; frame[1] = 0x01; frame[2] = SysExMessages::moduleModel; frame[3] = SysExMessages::editBufferDump;
         frame.back() = 0xF7;
         return frame;
     }
@@ -82,6 +92,11 @@ TEST (SysExMessages, OnlyCompleteDumpsOfExistingSlotsAreRecognised)
         { programDumpFrame (full, 7, 98), Kind::programDump, 7, 98 },
         { programDumpFrame (full, 2, 5, SysExMessages::keyboardModel), Kind::programDump, 2, 5 },
         { programDumpFrame (full - 1, 2, 5), Kind::other, 0, 0 },
+        // A piece repeated on the way: the data would be read shifted.
+        { programDumpFrame (full + 16, 2, 5), Kind::other, 0, 0 },
+        { editBufferFrame (ProgramFormat::editBufferMessageSize), Kind::editBufferDump, 0, 0 },
+        { editBufferFrame (ProgramFormat::editBufferMessageSize - 1), Kind::other, 0, 0 },
+        { editBufferFrame (ProgramFormat::editBufferMessageSize + 1), Kind::other, 0, 0 },
         { programDumpFrame (full, 8, 0), Kind::other, 0, 0 },
         { programDumpFrame (full, 0, 99), Kind::other, 0, 0 },
         { programDumpFrame (full, 0, 0, 0x2C), Kind::other, 0, 0 },
@@ -221,25 +236,198 @@ TEST (BankReception, EachOperationRequestsItsProgramsInOrderAndEndsItself)
         EXPECT_EQ (received, (c.lastBank - c.firstBank + 1) * 99);
         EXPECT_FALSE (reception.isReceiving());
 
-        // Afterwards a dump is a single program.
-        EXPECT_FALSE (reception.received (bank, 0).store);
+        // Afterwards a dump of a program the reception did not ask for is a single program.
+        EXPECT_FALSE (reception.received ((c.lastBank + 1) % 8, 0).store);
     }
 }
 
-TEST (BankReception, OnlyTheAnswerStillOnItsWayIsStoredAfterACancel)
+TEST (BankReception, OnlyTheAwaitedDumpDrivesTheChain)
+{
+    BankReception reception;
+    reception.start (BankReception::allUserBanks, 0, 8);
+    ASSERT_EQ (reception.received (0, 0).nextProgram, 1);
+
+    // Repeated and late answers, a program the instrument sends by itself and one
+    // further on: each is stored in its slot, none moves the reception on.
+    for (const auto& [bank, program] : { std::pair { 0, 0 }, std::pair { 0, 0 }, std::pair { 5, 20 }, std::pair { 0, 2 } })
+    {
+        const auto stray = reception.received (bank, program);
+        EXPECT_TRUE (stray.store) << bank << "/" << program;
+        EXPECT_FALSE (stray.progress);
+        EXPECT_EQ (stray.nextBank, -1);
+    }
+
+    const auto awaited = reception.received (0, 1);
+    EXPECT_TRUE (awaited.progress);
+    EXPECT_EQ (awaited.nextProgram, 2);
+}
+
+TEST (BankReception, AnswersStillOnTheirWayAfterACancelAreStored)
 {
     BankReception reception;
     reception.start (BankReception::allUserBanks, 0, 8);
     reception.received (0, 0);                      // asks for (0, 1)
-    reception.cancel();
+    EXPECT_EQ (reception.cancel(), 1);
     EXPECT_FALSE (reception.isReceiving());
 
-    EXPECT_FALSE (reception.received (0, 2).store); // not what was asked for
-    const auto late = reception.received (0, 1);
-    EXPECT_TRUE (late.store);
-    EXPECT_FALSE (late.progress);
-    EXPECT_EQ (late.nextBank, -1);
-    EXPECT_FALSE (reception.received (0, 1).store); // only once
+    // What it asked for, however often it comes, belongs in its slot.
+    for (int copy = 0; copy < 2; ++copy)
+    {
+        const auto late = reception.received (0, 1);
+        EXPECT_TRUE (late.store);
+        EXPECT_FALSE (late.progress);
+        EXPECT_EQ (late.nextBank, -1);
+    }
+
+    EXPECT_FALSE (reception.received (0, 2).store); // never asked for: the instrument's own
+    EXPECT_EQ (reception.cancel(), -1);
+}
+
+TEST (BankReception, AMissingProgramEndsItAndItResumesThereOrAfter)
+{
+    struct Case { int operation, firstBank, missingBank, missingProgram; bool skip; int resumeBank, resumeProgram; bool finished; };
+    const Case cases[] = {
+        { BankReception::allUserBanks, 0, 0, 5, false, 0, 5, false },
+        { BankReception::allUserBanks, 0, 0, 5, true, 0, 6, false },
+        { BankReception::allUserBanks, 0, 1, 98, true, 2, 0, false },
+        { BankReception::singleBank, 6, 6, 98, false, 6, 98, false },
+        { BankReception::singleBank, 6, 6, 98, true, -1, -1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.missingBank) + "/" + juce::String (c.missingProgram) + (c.skip ? " skipped" : " again"));
+        BankReception reception;
+        EXPECT_FALSE (reception.resume (false).resumed);
+        reception.start (c.operation, c.firstBank, 8);
+
+        for (int slot = c.firstBank * 99; slot < c.missingBank * 99 + c.missingProgram; ++slot)
+            reception.received (slot / 99, slot % 99);
+
+        EXPECT_FALSE (reception.giveUp (c.missingBank, c.missingProgram + 1 - (c.missingProgram == 98 ? 2 : 0)));
+        EXPECT_TRUE (reception.isReceiving());
+        EXPECT_TRUE (reception.giveUp (c.missingBank, c.missingProgram));
+        EXPECT_FALSE (reception.isReceiving());
+        EXPECT_FALSE (reception.giveUp (c.missingBank, c.missingProgram));
+
+        // Closing the progress display does not lose the place.
+        reception.cancel();
+        const auto resumed = reception.resume (c.skip);
+        EXPECT_TRUE (resumed.resumed);
+        EXPECT_EQ (resumed.finished, c.finished);
+        EXPECT_EQ (resumed.bank, c.resumeBank);
+        EXPECT_EQ (resumed.program, c.resumeProgram);
+        EXPECT_EQ (reception.isReceiving(), ! c.finished);
+        EXPECT_FALSE (reception.resume (c.skip).resumed);
+
+        if (! c.finished)
+            EXPECT_TRUE (reception.received (c.resumeBank, c.resumeProgram).progress);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** What a PendingRequests sent and gave up on, for the test's thread to wait on. */
+    struct RequestLog
+    {
+        PendingRequests::Send send()
+        {
+            return [this] (const juce::MemoryBlock& request)
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                sent.push_back (request[3]);
+                return true;
+            };
+        }
+
+        PendingRequests::GiveUp giveUp()
+        {
+            return [this] (int key)
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                givenUp.push_back (key);
+            };
+        }
+
+        bool waitUntil (const std::function<bool (const std::vector<int>&, const std::vector<int>&)>& condition)
+        {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+            for (;;)
+            {
+                {
+                    const std::lock_guard<std::mutex> guard (lock);
+                    if (condition (sent, givenUp))
+                        return true;
+                }
+
+                if (std::chrono::steady_clock::now() > end)
+                    return false;
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        }
+
+        std::vector<int> sentNow() { const std::lock_guard<std::mutex> guard (lock); return sent; }
+        std::vector<int> givenUpNow() { const std::lock_guard<std::mutex> guard (lock); return givenUp; }
+
+        std::mutex lock;
+        std::vector<int> sent, givenUp;
+    };
+
+    juce::MemoryBlock requestTagged (int tag)
+    {
+        const juce::uint8 bytes[] = { 0xF0, 0x01, 0x2B, (juce::uint8) tag, 0xF7 };
+        return { bytes, sizeof (bytes) };
+    }
+}
+
+TEST (PendingRequests, AnUnansweredRequestIsAskedAgainAFewTimesThenGivenUp)
+{
+    RequestLog log;
+    PendingRequests requests (log.send(), log.giveUp());
+    const auto sentOf = [&log] (int tag) { const auto sent = log.sentNow(); return std::count (sent.begin(), sent.end(), tag); };
+
+    requests.ask (2, requestTagged (2), { 5, 2, 0 });
+    ASSERT_TRUE (log.waitUntil ([] (auto&, auto& givenUp) { return ! givenUp.empty(); }));
+    EXPECT_EQ (log.sentNow(), (std::vector<int> { 2, 2, 2 }));
+    EXPECT_EQ (log.givenUpNow(), std::vector<int> { 2 });
+    EXPECT_FALSE (requests.isWaiting (2));
+
+    // Once answered, a request is not asked again (one resend may already be on its
+    // way): the later request's giving up shows there was time enough.
+    requests.ask (1, requestTagged (1), { 5, 1000, 0 });
+    ASSERT_TRUE (log.waitUntil ([] (auto& sent, auto&) { return std::count (sent.begin(), sent.end(), 1) >= 3; }));
+    EXPECT_TRUE (requests.answered (1));
+    EXPECT_FALSE (requests.answered (1));
+    const auto askedBeforeTheAnswer = sentOf (1);
+
+    requests.ask (3, requestTagged (3), { 5, 2, 0 });
+    ASSERT_TRUE (log.waitUntil ([] (auto&, auto& givenUp) { return givenUp.size() == 2; }));
+    EXPECT_LE (sentOf (1), askedBeforeTheAnswer + 1);
+    EXPECT_EQ (log.givenUpNow(), (std::vector<int> { 2, 3 }));
+}
+
+TEST (PendingRequests, AProbeKeepsAskingAtItsSlowPaceUntilAnswered)
+{
+    RequestLog log;
+    PendingRequests requests (log.send(), log.giveUp());
+    requests.ask (7, requestTagged (7), { 5, 1, 5 });
+
+    ASSERT_TRUE (log.waitUntil ([] (auto& sent, auto&) { return sent.size() >= 6; }));
+    EXPECT_TRUE (requests.isWaiting (7));
+    EXPECT_TRUE (log.givenUpNow().empty());
+    EXPECT_TRUE (requests.answered (7));
+
+    // Asking again under the same key replaces the request rather than adding one.
+    requests.ask (8, requestTagged (8), { 60000, 0, 0 });
+    requests.ask (8, requestTagged (9), { 60000, 0, 0 });
+    EXPECT_TRUE (requests.answered (8));
+    EXPECT_FALSE (requests.isWaiting (8));
+
+    requests.stop();
+    EXPECT_FALSE (requests.ask (3, requestTagged (3), { 5, 1, 0 }));
 }
 
 //==============================================================================

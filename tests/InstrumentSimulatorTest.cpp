@@ -314,6 +314,87 @@ TEST_F (InstrumentSimulatorTest, TruncatedDumpsLoseTheirTailButKeepF7)
     EXPECT_EQ (ask ({ 0xf0, 0x01, 0x2b, 0x06, 0xf7 }), (Bytes { 0xf0, 0x01, 0x2b, 0x03, 0xf7 }));
 }
 
+TEST_F (InstrumentSimulatorTest, ALossyLinkDropsRepeatsOrHoldsBackWhatItSends)
+{
+    const Bytes globalsRequest { 0xf0, 0x01, 0x2b, 0x0e, 0xf7 }, editBufferRequest { 0xf0, 0x01, 0x2b, 0x06, 0xf7 };
+    const auto editBuffer = framed ({ 0xf0, 0x01, 0x2b, 0x03 }, simulator.editBuffer());
+
+    struct Case { LossyLink::Fault fault; int globalDumps; };
+
+    for (const auto& c : { Case { LossyLink::Fault::drop, 0 }, Case { LossyLink::Fault::repeat, 2 },
+                           Case { LossyLink::Fault::delay, 1 } })
+    {
+        SCOPED_TRACE (LossyLink::nameOf (c.fault));
+        fromInstrument.clear();
+
+        // One in two with seed 2: the first answer suffers, the second does not. That
+        // one is the marker behind which everything sent before it has arrived.
+        simulator.setLossyLink ({ c.fault, 2, 2 });
+        send (globalsRequest);
+        send (editBufferRequest);
+
+        const auto markerArrived = [&] { const auto m = fromInstrument.messages(); return ! m.empty() && m.back() == editBuffer; };
+        for (int waited = 0; ! markerArrived() && waited < 10000; waited += 5)
+            juce::Thread::sleep (5);
+
+        ASSERT_TRUE (markerArrived());
+        const auto answers = fromInstrument.messages();
+        ASSERT_EQ ((int) answers.size(), c.globalDumps + 1);
+        EXPECT_EQ (simulator.lossyFaults(), 1);
+
+        for (int i = 0; i < c.globalDumps; ++i)
+            EXPECT_EQ (answers[(size_t) i].size(), 105u);
+    }
+}
+
+TEST (LossyLink, ReadsItsOptionAndRepeatsItsFaultsForASeed)
+{
+    struct Case { const char* text; bool valid; LossyLink::Fault fault; int oneIn; };
+    const Case cases[] = {
+        { "drop:20", true, LossyLink::Fault::drop, 20 },
+        { "repeat:1", true, LossyLink::Fault::repeat, 1 },
+        { "delay: 7", true, LossyLink::Fault::delay, 7 },
+        { "drop:0", false, {}, 0 },
+        { "drop", false, {}, 0 },
+        { "drop:x", false, {}, 0 },
+        { "drop:-3", false, {}, 0 },
+        { "lose:5", false, {}, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        const auto settings = LossyLink::parse (c.text, error);
+        EXPECT_EQ (settings.has_value(), c.valid) << c.text;
+        EXPECT_EQ (error.isEmpty(), c.valid) << c.text;
+
+        if (settings.has_value())
+        {
+            EXPECT_EQ (settings->fault, c.fault) << c.text;
+            EXPECT_EQ (settings->oneIn, c.oneIn) << c.text;
+        }
+    }
+
+    // The same seed gives the same faults; another seed others; about one in N suffers.
+    const auto pattern = [] (juce::uint32 seed)
+    {
+        LossyLink link;
+        link.configure ({ LossyLink::Fault::drop, 10, seed });
+        std::vector<bool> faults;
+
+        for (int i = 0; i < 2000; ++i)
+            faults.push_back (link.next() == LossyLink::Fault::drop);
+
+        return faults;
+    };
+
+    EXPECT_EQ (pattern (5), pattern (5));
+    EXPECT_NE (pattern (5), pattern (6));
+    const auto faults = pattern (5);
+    EXPECT_NEAR ((double) std::count (faults.begin(), faults.end(), true), 200.0, 60.0);
+    EXPECT_EQ (LossyLink().next(), LossyLink::Fault::none);
+}
+
 TEST_F (InstrumentSimulatorTest, PacedAnswersTakeTheirWireTime)
 {
     simulator.setPaced (true);

@@ -4,6 +4,7 @@
 
 #include "DeviceRig.h"
 #include "JackRig.h"
+#include "LossyLinkCases.h"
 #include "MidiRecorder.h"
 #include "device/midi/JackMidiInputPort.h"
 #include "device/midi/JackMidiOutputPort.h"
@@ -274,15 +275,7 @@ TEST (JackMidiService, WithoutALibraryOrAServerOnlyTheOtherPortsAreListed)
 //==============================================================================
 namespace
 {
-    /** A record no factory program has, told apart by its seed. */
-    ProgramRecord distinct (int seed)
-    {
-        auto record = initProgram();
-        record[8] = (juce::uint8) (seed & 0x7F);
-        record[9] = (juce::uint8) (seed >> 7);
-        record[ProgramFormat::nameOffset] = (juce::uint8) ('A' + seed % 26);
-        return record;
-    }
+    using LossyLinkCases::distinct;
 
     Bytes programDump (int bank, int program, const ProgramRecord& record)
     {
@@ -337,6 +330,20 @@ namespace
     {
         messages.erase (std::remove (messages.begin(), messages.end(), Bytes { 0xFE }), messages.end());
         return messages;
+    }
+
+    /** A bank file of the simulator's: distinct (slot) in the first numSlots slots. */
+    bool writeBankFile (const juce::File& file, int numSlots)
+    {
+        juce::MemoryOutputStream bytes;
+
+        for (int slot = 0; slot < numSlots; ++slot)
+        {
+            const auto dump = programDump (slot / 99, slot % 99, LossyLinkCases::distinct (slot));
+            bytes.write (dump.data(), dump.size());
+        }
+
+        return file.replaceWithData (bytes.getData(), bytes.getDataSize());
     }
 
     /** The four controllers that select an NRPN and set its value, on channel 1. */
@@ -490,15 +497,7 @@ TEST (JackInstances, EachPluginInstanceHasAJackClientAndPortsOfItsOwn)
 TEST_F (JackLink, AllEightBanksArriveByteForByte)
 {
     juce::TemporaryFile bankFile (".syx");
-    {
-        juce::MemoryOutputStream bytes;
-        for (int slot = 0; slot < 8 * 99; ++slot)
-        {
-            const auto dump = programDump (slot / 99, slot % 99, distinct (slot));
-            bytes.write (dump.data(), dump.size());
-        }
-        ASSERT_TRUE (bankFile.getFile().replaceWithData (bytes.getData(), bytes.getDataSize()));
-    }
+    ASSERT_TRUE (writeBankFile (bankFile.getFile(), 8 * 99));
 
     JackRig::SimulatorProcess simulator (service, { "--banks", bankFile.getFile().getFullPathName() });
     ASSERT_TRUE (simulator.isRunning());
@@ -519,6 +518,47 @@ TEST_F (JackLink, AllEightBanksArriveByteForByte)
     for (int slot = 0; slot < 8 * 99; ++slot)
         ASSERT_EQ (controller.getBank (slot / 99).slotRecord (slot % 99), distinct (slot)) << "slot " << slot;
 }
+
+/** The table of lossy-link cases over JACK: the simulator program drops, repeats or holds
+    back some of what it sends, on top of whatever the server itself loses. */
+class JackLinkUnderLoss : public ::testing::TestWithParam<LossyLinkCases::Case>
+{
+protected:
+    void SetUp() override
+    {
+        if (! service.isServerRunning())
+            GTEST_SKIP() << JackRig::noServer;
+    }
+
+    ScopedDataFolder folder;
+    SystemStandIn system;
+    JackMidiService service { &system };
+};
+
+TEST_P (JackLinkUnderLoss, EverythingAskedForArrivesOnce)
+{
+    const auto& c = GetParam();
+    juce::TemporaryFile bankFile (".syx");
+    ASSERT_TRUE (writeBankFile (bankFile.getFile(), LossyLinkCases::numUserSlots));
+
+    auto options = c.options();
+    options.addArray ({ "--banks", bankFile.getFile().getFullPathName() });
+    JackRig::SimulatorProcess simulator (service, options, true);
+    ASSERT_TRUE (simulator.isRunning());
+
+    folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
+    {
+        MidiCntrState controller { service, folder.path() };
+        LossyLinkCases::run (controller, c);
+    }
+
+    // The case did meet the faults it is about (the program says so as they happen).
+    ASSERT_TRUE (simulator.kill());
+    EXPECT_TRUE (simulator.getProcess().readAllProcessOutput().contains ("lossy link: ")) << "no fault happened";
+}
+
+INSTANTIATE_TEST_SUITE_P (, JackLinkUnderLoss, ::testing::ValuesIn (LossyLinkCases::table()),
+                          [] (const auto& test) { return LossyLinkCases::nameOf (test.param); });
 
 TEST_F (JackLink, TheSimulatorTakesItsBanksFromALibraryFileAndCanStaySilent)
 {
@@ -647,10 +687,11 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     EXPECT_TRUE (waitUntil ([&] { return controller.getPorts().linkState (true) == LinkState::lost
                                       && controller.getPorts().linkState (false) == LinkState::lost; }, 5000));
 
-    // The reception waits for a dump that never comes, until it is cancelled.
-    EXPECT_TRUE (controller.isReceivingBanks());
-    controller.endBankReception();
+    // The reception asks again for the dump that never comes, then says it is missing and ends.
+    ASSERT_TRUE (events.waitFor (DeviceEvent::transferEnd(), 60000));
+    EXPECT_EQ (count (events.codes, DeviceEvent::Kind::transferMissing), 1);
     EXPECT_FALSE (controller.isReceivingBanks());
+    controller.endBankReception();
 
     // Sending into the void is harmless, and the probe stays off-line.
     controller.sendParameterNrpn (96, 17, 0);

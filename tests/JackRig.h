@@ -97,12 +97,14 @@ namespace JackRig
     class SimulatorProcess
     {
     public:
-        /** Starts p12sim with the options and waits until the service lists its ports. */
-        SimulatorProcess (JackMidiService& s, const juce::StringArray& options) : service (s)
+        /** Starts p12sim with the options and waits until the service lists its ports.
+            With keepOutput its standard output can be read once it has ended (keep it short:
+            nothing reads it meanwhile). */
+        SimulatorProcess (JackMidiService& s, const juce::StringArray& options, bool keepOutput = false) : service (s)
         {
             auto command = options;
             command.insert (0, tool ("p12sim").getFullPathName());
-            running = process.start (command, 0) && waitForPorts (true);
+            running = process.start (command, keepOutput ? juce::ChildProcess::wantStdOut : 0) && waitForPorts (true);
         }
 
         ~SimulatorProcess() { kill(); }

@@ -4,7 +4,8 @@
 // instrument answers leaves through its output, so the plug-in (or any MIDI
 // tool) can talk to it through a real MIDI server.
 //
-//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--name NAME] [--commands FILE]
+//   p12sim [--paced] [--silent] [--lossy FAULT:N [--seed S]] [--banks FILE] [--log FILE]
+//          [--server NAME] [--name NAME] [--commands FILE]
 //
 // With --commands it also acts as a person at the instrument's panel: it reads
 // one command a line (turn a knob, play a note, pick a program, move a
@@ -37,7 +38,24 @@ namespace
         bool paced = false, silent = false, help = false;
         juce::String banks, log, server, commands, error;
         juce::String name { InstrumentSimulator::deviceName };
+        LossyLink::Settings lossy;
     };
+
+    /** Reads --lossy FAULT:N. */
+    void parseLossy (Options& options, const juce::String& text)
+    {
+        juce::String error;
+
+        if (const auto settings = LossyLink::parse (text, error))
+        {
+            options.lossy.fault = settings->fault;
+            options.lossy.oneIn = settings->oneIn;
+        }
+        else
+        {
+            options.error = "--lossy: " + error;
+        }
+    }
 
     Options parse (int argc, char** argv)
     {
@@ -56,7 +74,14 @@ namespace
             else if (arg == "--server" && hasValue)     options.server = argv[++i];
             else if (arg == "--name" && hasValue)       options.name = argv[++i];
             else if (arg == "--commands" && hasValue)   options.commands = argv[++i];
+            else if (arg == "--lossy" && hasValue)      parseLossy (options, argv[++i]);
+            else if (arg == "--seed" && hasValue && juce::String (argv[i + 1]).containsOnly ("0123456789")
+                     && juce::String (argv[i + 1]).isNotEmpty())
+                options.lossy.seed = (juce::uint32) juce::String (argv[++i]).getLargeIntValue();
             else                                        options.error = "unknown or incomplete option: " + arg;
+
+            if (options.error.isNotEmpty())
+                break;
         }
 
         return options;
@@ -64,9 +89,18 @@ namespace
 
     void printUsage()
     {
-        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--name NAME] [--commands FILE]\n"
+        std::puts ("usage: p12sim [--paced] [--silent] [--lossy FAULT:N [--seed S]] [--banks FILE] [--log FILE]\n"
+                   "              [--server NAME] [--name NAME] [--commands FILE]\n"
                    "  --paced        send at the pace of a 31250-baud MIDI cable\n"
                    "  --silent       answer no request (edits are still applied)\n"
+                   "  --lossy FAULT:N  a lossy link, as behind a MIDI server that misses periods: one\n"
+                   "                 message in N (on average) of what the instrument sends is\n"
+                   "                 drop:N      lost\n"
+                   "                 repeat:N    sent twice\n"
+                   "                 delay:N     held back 1.5 s, with everything behind it\n"
+                   "                 it prints \"lossy link: K faults\" whenever one more happened\n"
+                   "  --seed S       the seed of the lossy link's choices (default 1): the same seed\n"
+                   "                 and the same traffic give the same faults on every machine\n"
                    "  --banks FILE   fill the banks from a bank file (.p12b, .syx: every program dump in it)\n"
                    "                 or a library file (.p12l): bank 1 slot 1 onwards, 99 to a bank\n"
                    "  --log FILE     write every message received to FILE, one line of hex each\n"
@@ -392,6 +426,7 @@ int main (int argc, char** argv)
     InstrumentSimulator simulator { service };
     simulator.setPaced (options.paced);
     simulator.setSilent (options.silent);
+    simulator.setLossyLink (options.lossy);
 
     if (options.banks.isNotEmpty())
     {
@@ -432,8 +467,17 @@ int main (int argc, char** argv)
 
     CommandReader commands (simulator, options.commands, interrupted);
 
-    while (! interrupted && client->isAlive())
+    for (int faults = 0; ! interrupted && client->isAlive();)
+    {
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+        if (const int now = simulator.lossyFaults(); now != faults)
+        {
+            faults = now;
+            std::printf ("lossy link: %d faults (%s)\n", faults, LossyLink::nameOf (options.lossy.fault).toRawUTF8());
+            std::fflush (stdout);
+        }
+    }
 
     if (! client->isAlive())
     {

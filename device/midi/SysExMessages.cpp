@@ -48,13 +48,15 @@ namespace SysExMessages
 
         switch (bytes[3])
         {
+            // A dump of any other length lost or repeated a piece on its way: its
+            // data would be read shifted, so it is refused whole.
             case editBufferDump:
-                if (size >= editBufferMessageSize)
+                if (size == editBufferMessageSize)
                     result = { Parsed::Kind::editBufferDump, 0, 0, bytes + editBufferDataOffset, packedSize };
                 break;
 
             case programDump:
-                if (size >= programDumpSize && bytes[4] < numBanks && bytes[5] < numSlots)
+                if (size == programDumpSize && bytes[4] < numBanks && bytes[5] < numSlots)
                     result = { Parsed::Kind::programDump, bytes[4], bytes[5], bytes + programDumpDataOffset, packedSize };
                 break;
 

@@ -47,7 +47,7 @@ namespace SysExMessages
         int dataSize = 0;
     };
 
-    /** Recognises a complete message. Dumps that are too short, name a bank or slot
+    /** Recognises a complete message. Dumps that are not exactly a dump's length, name a bank or slot
         the instrument does not have or come from another maker's model are `other`. */
     Parsed parse (const juce::uint8* bytes, int size, int numBanks, int numSlots) noexcept;
 }

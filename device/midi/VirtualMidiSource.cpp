@@ -10,15 +10,17 @@ void VirtualMidiSource::write (const void* data, int size)
     auto* bytes = static_cast<const juce::uint8*> (data);
     const std::lock_guard<std::mutex> guard (lock);
 
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
     if (microsecondsPerByte <= 0.0)
     {
-        deliver (bytes, size, 0.0);
+        deliver (bytes, size, lineFreeAtMs > now ? lineFreeAtMs : 0.0);
         return;
     }
 
     // One line: what is written while earlier bytes are still on the wire
     // waits behind them.
-    lineFreeAtMs = std::max (lineFreeAtMs, juce::Time::getMillisecondCounterHiRes());
+    lineFreeAtMs = std::max (lineFreeAtMs, now);
 
     for (int done = 0; done < size;)
     {
@@ -27,6 +29,12 @@ void VirtualMidiSource::write (const void* data, int size)
         deliver (bytes + done, packet, lineFreeAtMs);
         done += packet;
     }
+}
+
+void VirtualMidiSource::holdLine (double milliseconds)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    lineFreeAtMs = std::max (lineFreeAtMs, juce::Time::getMillisecondCounterHiRes()) + std::max (0.0, milliseconds);
 }
 
 void VirtualMidiSource::setMicrosecondsPerByte (double microseconds)

@@ -21,6 +21,10 @@ public:
     /** Sends bytes down the cable; with pacing they arrive when their last byte would. */
     void write (const void* data, int size);
 
+    /** Holds the line for a while: what is written next (and everything after it)
+        arrives that much later, as behind a MIDI server that missed periods. */
+    void holdLine (double milliseconds);
+
     /** Time one byte takes on the wire; 0 delivers at once. */
     void setMicrosecondsPerByte (double microseconds);
 

@@ -107,6 +107,8 @@ void InstrumentSimulator::setPaced (bool shouldBePaced)
 }
 
 void InstrumentSimulator::setSilent (bool shouldBeSilent)     { silent = shouldBeSilent; }
+void InstrumentSimulator::setLossyLink (const LossyLink::Settings& settings) { lossy.configure (settings); }
+int InstrumentSimulator::lossyFaults() const                  { return lossy.faultsApplied(); }
 void InstrumentSimulator::setDumpTruncation (int bytesMissing) { dumpTruncation = juce::jmax (0, bytesMissing); }
 
 //==============================================================================
@@ -347,12 +349,12 @@ std::vector<juce::uint8> InstrumentSimulator::handleInstrumentSysEx (const juce:
             return globalDump();
 
         case programDumpCommand:
-            if (size >= ProgramFormat::programDumpSize)
+            if (size == ProgramFormat::programDumpSize)
                 storeDump (d[4], d[5], d + ProgramFormat::programDumpDataOffset);
             return {};
 
         case editBufferDumpCommand:
-            if (size >= ProgramFormat::editBufferMessageSize)
+            if (size == ProgramFormat::editBufferMessageSize)
                 storeDump (-1, -1, d + ProgramFormat::editBufferDataOffset);
             return {};
 
@@ -380,7 +382,7 @@ void InstrumentSimulator::storeDump (int b, int p, const juce::uint8* packed)
 void InstrumentSimulator::answer (const Bytes& bytes)
 {
     if (! silent && ! bytes.empty())
-        source->write (bytes.data(), (int) bytes.size());
+        transmit (bytes.data(), (int) bytes.size());
 }
 
 std::vector<juce::uint8> InstrumentSimulator::dumpMessage (Bytes header, const ProgramRecord& record) const
@@ -434,7 +436,29 @@ std::vector<juce::uint8> InstrumentSimulator::identityReply() const
 //==============================================================================
 void InstrumentSimulator::send (const juce::MidiMessage& message)
 {
-    source->write (message.getRawData(), message.getRawDataSize());
+    transmit (message.getRawData(), message.getRawDataSize());
+}
+
+void InstrumentSimulator::transmit (const juce::uint8* bytes, int size)
+{
+    switch (lossy.next())
+    {
+        case LossyLink::Fault::drop:
+            return;
+
+        case LossyLink::Fault::repeat:
+            source->write (bytes, size);
+            break;
+
+        case LossyLink::Fault::delay:
+            source->holdLine (LossyLink::delayMs);
+            break;
+
+        case LossyLink::Fault::none:
+            break;
+    }
+
+    source->write (bytes, size);
 }
 
 bool InstrumentSimulator::turnKnob (int index, int value)
@@ -499,5 +523,5 @@ void InstrumentSimulator::sendPolyPressure (int note, int value)
 
 void InstrumentSimulator::sendRaw (const Bytes& bytes)
 {
-    source->write (bytes.data(), (int) bytes.size());
+    transmit (bytes.data(), (int) bytes.size());
 }

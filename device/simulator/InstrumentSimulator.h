@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 #include "device/midi/VirtualMidiSink.h"
+#include "device/simulator/LossyLink.h"
 #include "model/ParameterTable.h"
 #include "model/ProgramPacking.h"
 
@@ -33,7 +34,8 @@ class VirtualMidiSource;
     Everything received is handled on the simulator's own thread and recorded
     for tests. Tests can also use it as a person at the instrument: turning
     knobs, playing notes, picking programs; and as a faulty instrument: slow
-    like a DIN cable, silent, or sending dumps that are cut short.
+    like a DIN cable, silent, sending dumps that are cut short, or behind a
+    lossy link that drops, repeats or delays some of what it sends.
 */
 class InstrumentSimulator : private VirtualMidiSink
 {
@@ -63,6 +65,13 @@ public:
 
     /** Cuts this many bytes off the packed data of every dump it sends (0: whole dumps). */
     void setDumpTruncation (int bytesMissing);
+
+    /** Drops, repeats or delays one message in N of what it sends, as a MIDI server that
+        misses periods does (LossyLink); Fault::none sends everything as it is. */
+    void setLossyLink (const LossyLink::Settings& settings);
+
+    /** Messages dropped, repeated or delayed since the lossy link was set. */
+    int lossyFaults() const;
 
     //==============================================================================
     /** A copy of the edit buffer. */
@@ -148,6 +157,7 @@ private:
     std::vector<juce::uint8> dumpMessage (std::vector<juce::uint8> header, const ProgramRecord& record) const;
 
     void send (const juce::MidiMessage&);
+    void transmit (const juce::uint8* bytes, int size);
     int channel() const;
     juce::uint8 deviceId() const;
     bool listensTo (int messageChannel) const;
@@ -170,6 +180,7 @@ private:
     int nrpnMsb = 0, nrpnLsb = 0, valueMsb = 0;
     std::unique_ptr<juce::MidiDataConcatenator> assembler;
 
+    LossyLink lossy;
     std::atomic<bool> silent { false };
     std::atomic<int> dumpTruncation { 0 };
 
