@@ -21,6 +21,7 @@ struct DeviceEvent
         offline       = 0x13,
         transferEnd   = 0x16,
         transferStep  = 0x17,   // index: bank, value: program
+        transferMissing = 0x18, // index: bank, value: program; a reception gave up on it
         bankChanged   = 0x19,
         sliders       = 0x1A,
         latch         = 0x1B,   // index: 1 or 2
@@ -49,6 +50,7 @@ struct DeviceEvent
     static constexpr DeviceEvent offline() noexcept                              { return make (Kind::offline); }
     static constexpr DeviceEvent transferEnd() noexcept                          { return make (Kind::transferEnd); }
     static constexpr DeviceEvent transferProgress (int bank, int program) noexcept { return make (Kind::transferStep, bank, program); }
+    static constexpr DeviceEvent transferMissing (int bank, int program) noexcept { return make (Kind::transferMissing, bank, program); }
     static constexpr DeviceEvent bankChanged() noexcept                          { return make (Kind::bankChanged); }
     static constexpr DeviceEvent sliders() noexcept                              { return make (Kind::sliders); }
     static constexpr DeviceEvent latch (int which) noexcept                      { return make (Kind::latch, which); }

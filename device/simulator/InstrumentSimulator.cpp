@@ -109,6 +109,11 @@ void InstrumentSimulator::setPaced (bool shouldBePaced)
 void InstrumentSimulator::setSilent (bool shouldBeSilent)     { silent = shouldBeSilent; }
 void InstrumentSimulator::setDumpTruncation (int bytesMissing) { dumpTruncation = juce::jmax (0, bytesMissing); }
 
+void InstrumentSimulator::setFaultySlot (int b, int p)
+{
+    faultySlot = isProgramSlot (b, p) ? b * ProgramFormat::numSlots + p : -1;
+}
+
 //==============================================================================
 ProgramRecord InstrumentSimulator::editBuffer() const
 {
@@ -363,7 +368,11 @@ std::vector<juce::uint8> InstrumentSimulator::handleInstrumentSysEx (const juce:
 
 void InstrumentSimulator::storeDump (int b, int p, const juce::uint8* packed)
 {
-    const auto record = unpackProgram (packed);
+    auto record = unpackProgram (packed);
+
+    // One bit of the first name character flips: the program keeps working, but differs.
+    if (b >= 0 && b * ProgramFormat::numSlots + p == faultySlot)
+        record[(size_t) ProgramFormat::nameOffset] ^= 1;
 
     if (b < 0)
     {

@@ -64,6 +64,10 @@ public:
     /** Cuts this many bytes off the packed data of every dump it sends (0: whole dumps). */
     void setDumpTruncation (int bytesMissing);
 
+    /** A faulty memory: every program dump stored into this slot keeps one wrong byte
+        (a negative bank or program: every slot stores faithfully). */
+    void setFaultySlot (int bank, int programNumber);
+
     //==============================================================================
     /** A copy of the edit buffer. */
     ProgramRecord editBuffer() const;
@@ -172,6 +176,7 @@ private:
 
     std::atomic<bool> silent { false };
     std::atomic<int> dumpTruncation { 0 };
+    std::atomic<int> faultySlot { -1 };
 
     mutable std::mutex receivedLock;
     mutable std::condition_variable receivedChanged;
