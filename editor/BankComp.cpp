@@ -133,7 +133,6 @@ void BankComp::layoutAt (int y, int width, int height)
     midiButton.setTopLeftPosition (280, 20);
     presetsButton.setTopLeftPosition (358, 20);
     useLoadedData.setBounds (446, 26, 120, 15);
-    checkAfterSending.setBounds (102, 50 + 36 * 8 + 4, 100, 15);
 
     for (int k = 0; k < categoryButtons.size(); ++k)
         categoryButtons[k]->setTopLeftPosition (582 + 78 * (k % 4), 50 + 36 * (k / 4));
@@ -145,6 +144,7 @@ void BankComp::layoutAt (int y, int width, int height)
 
     okButton.setTopLeftPosition (816, listHeight + 38);
     grid.setBounds (202, 50, 350, listHeight);
+    checkAfterSending.setBounds (202, listHeight + 60, 160, 15);
     setBounds (0, y, width, height);
 }
 

@@ -46,8 +46,8 @@ namespace
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
     : processor (p), controller (p.getController()),
-      keyboardGrip (EditorArt::get (EditorArt::keyboardGrip)),
-      audition (controller), transfers (controller, *this)
+      audition (controller), transfers (controller, *this),
+      keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
 {
     setOpaque (true);
     readLayout();

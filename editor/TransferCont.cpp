@@ -223,7 +223,12 @@ void TransferCont::showReport()
     const auto result = controller.getCheck().result();
 
     if (bar != nullptr)
+    {
+        // The check is over: "OK" is the one way out.
+        bar->setProgress (ProgBar::maximum, "Done");
+        bar->getCancelButton().setVisible (false);
         bar->showMessage (describeCheck (result.checked, result.differing, result.unanswered), "OK");
+    }
 }
 
 juce::String TransferCont::describeCheck (int checked, const juce::Array<int>& differing, const juce::Array<int>& unanswered)

@@ -403,8 +403,9 @@ TEST_F (BankView, WriteStoresRenamedProgramOnBothSidesAndTheCheckReportsAFaultyS
         auto& editor = dialog->getRename()->getEditor();
         editor.setText ("Night Choir Extended", false);
         editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_EQ (dialog->getName(), juce::String ("Night Choir Exte"));
         EXPECT_TRUE (pumpUntil ([&] { return dialog->getRename() == nullptr; }));
+        EXPECT_EQ (dialog->getName(), juce::String ("Night Choir Exte"));
+        EXPECT_EQ (dialog->getDisplay().getName(), juce::String ("Night Choir Exte"));
 
         EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
         EXPECT_EQ (main.getWriteDialog(), nullptr);
