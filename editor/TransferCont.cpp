@@ -88,7 +88,20 @@ bool TransferCont::start (int op, int bank, bool checkAfterwards)
 
     auto dumps = controller.transmissionDumps (op, bank);
 
-    if (dumps.empty() || ! controller.getTransmitter().start (std::move (dumps)))
+    if (dumps.empty())
+        return false;
+
+    // Programs sent into no port would be reported as sent: say so instead.
+    if (! controller.getPorts().isOpen (false))
+    {
+        openBox (title);
+        phase = Phase::report;
+        bar->getCancelButton().setVisible (false);
+        bar->showMessage ("Nothing was sent: no MIDI output is open.\nChoose the instrument's ports on the MIDI page.", "OK");
+        return false;
+    }
+
+    if (! controller.getTransmitter().start (std::move (dumps)))
         return false;
 
     openBox (title);

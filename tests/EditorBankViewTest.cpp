@@ -366,7 +366,7 @@ TEST_F (BankView, TransmittingABankWritesItIntoTheInstrumentAndTheCheckConfirmsI
     const auto all = rig.received();
     EXPECT_EQ (std::count_if (all.begin(), all.end(), isProgramDump), 99);
 
-    click (main.getProgressBar()->getChoiceButton (1));
+    main.getProgressBar()->getChoiceButton (1).getChildButton()->triggerClick();
     EXPECT_TRUE (pumpUntil ([&] { return main.getProgressBar() == nullptr; }));
 }
 
@@ -535,4 +535,21 @@ TEST_F (BankView, ScreenshotsOfTheBankViewTheWriteDialogAndTheTransferBox)
     EXPECT_EQ (waitForMessage(), juce::String ("No answer for U3 P 17, U3 P 18."));
     EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-check-report"));
     main.endTransfer();
+}
+
+TEST (BankViewOffline, TransmittingWithNoOutputOpenSaysNothingWasSent)
+{
+    ScopedDisplay display ({ 0, 0, 1920, 1200 });
+    DeviceRig::SimulatedRig rig (false);
+    rig.folder.write (PortFile::fileName, DeviceRig::portFileBytes ("NONE", "NONE"));
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
+    MainComp main { processor };
+
+    main.getBankActions().handleTransferMenu (300);
+    ASSERT_NE (main.getProgressBar(), nullptr);
+    EXPECT_TRUE (main.getProgressBar()->getMessage().startsWith ("Nothing was sent: no MIDI output is open."));
+    EXPECT_FALSE (processor.getController().getTransmitter().isSending());
+
+    main.getProgressBar()->getChoiceButton (1).getChildButton()->triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return main.getProgressBar() == nullptr; }));
 }
