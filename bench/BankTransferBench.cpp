@@ -9,8 +9,8 @@
 // receivedDumpCpu: the controller's work for one received dump of a running
 // reception, without any pacing (goal: under 50 us).
 //
-// The paced ones take minutes: run them on request, e.g.
-//   build/bench/TonvexBench --benchmark_filter=Paced
+// The paced ones take minutes: they exist only on request,
+//   TONVEX_PACED_BENCH=1 build/bench/TonvexBench --benchmark_filter=Paced
 
 #include <benchmark/benchmark.h>
 #include <condition_variable>
@@ -95,7 +95,7 @@ static void receiveAllBanksPaced (benchmark::State& state)
         state.counters["ofWireTime"] = elapsed / wireMs;
     }
 }
-BENCHMARK (receiveAllBanksPaced)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+
 
 static void transmitBankPaced (benchmark::State& state)
 {
@@ -119,7 +119,18 @@ static void transmitBankPaced (benchmark::State& state)
         state.counters["ofWireTime"] = elapsed / wireMs;
     }
 }
-BENCHMARK (transmitBankPaced)->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+// The test command runs every benchmark briefly: the paced ones join only when asked for.
+[[maybe_unused]] static const bool pacedRegistered = []
+{
+    if (! juce::SystemStats::getEnvironmentVariable ("TONVEX_PACED_BENCH", {}).getIntValue())
+        return false;
+
+    benchmark::RegisterBenchmark ("receiveAllBanksPaced", receiveAllBanksPaced)
+        ->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+    benchmark::RegisterBenchmark ("transmitBankPaced", transmitBankPaced)
+        ->Iterations (1)->UseManualTime()->Unit (benchmark::kSecond);
+    return true;
+}();
 
 static void receivedDumpCpu (benchmark::State& state)
 {
