@@ -27,8 +27,8 @@ namespace
     }
 }
 
-BankActions::BankActions (MidiCntrState& c, BankComp& v, TransferCont& t, Audition& a)
-    : controller (c), view (v), transfers (t), auditions (a)
+BankActions::BankActions (MidiCntrState& c, BankComp& v, TransferCont& t, Audition& a, FileMan& f)
+    : controller (c), view (v), transfers (t), auditions (a), files (f)
 {
 }
 
@@ -172,12 +172,12 @@ void BankActions::handleSlotMenu (int bank, int slot, int result)
             const auto record = controller.getBank (bank).slotRecord (slot);
             DSI_Program program;
             program.setData (record.data(), record.size());
-            FileMan::saveProgramFile (program.packEditBuffer(), controller.getBank (bank).slotName (slot), {});
+            files.saveProgramFile (program.packEditBuffer(), controller.getBank (bank).slotName (slot), {});
             break;
         }
 
         case loadSlotItem:
-            FileMan::chooseAndLoadProgram ([weak = juce::WeakReference<BankActions> (this), bank, slot] (const ProgramFiles::Read& read)
+            files.chooseAndLoadProgram ([weak = juce::WeakReference<BankActions> (this), bank, slot] (const ProgramFiles::Read& read)
             {
                 auto* self = weak.get();
 
@@ -322,7 +322,7 @@ void BankActions::handleBankFileMenu (int result)
     if (result >= firstLoadBankItem && result < firstLoadBankItem + numUserBanks)
     {
         const int bank = result - firstLoadBankItem;
-        FileMan::chooseAndLoadBank ([weak = juce::WeakReference<BankActions> (this), bank] (const ProgramFiles::Read& read)
+        files.chooseAndLoadBank ([weak = juce::WeakReference<BankActions> (this), bank] (const ProgramFiles::Read& read)
         {
             auto* self = weak.get();
 
@@ -343,6 +343,6 @@ void BankActions::handleBankFileMenu (int result)
     else if (result >= firstSaveBankItem && result < firstSaveBankItem + numUserBanks)
     {
         const int bank = result - firstSaveBankItem;
-        FileMan::saveBankFile (controller.getBank (bank), bank, bankNames[bank], {});
+        files.saveBankFile (controller.getBank (bank), bank, bankNames[bank], {});
     }
 }

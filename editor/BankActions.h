@@ -6,6 +6,7 @@
 
 class Audition;
 class BankComp;
+class FileMan;
 class MidiCntrState;
 class StsGrid;
 class TransferCont;
@@ -33,7 +34,7 @@ public:
     /** The editor's category menu for a target (86 the grid, 88 a slot). */
     std::function<void (int target, int bank, int slot)> showCategoryMenu;
 
-    BankActions (MidiCntrState& controller, BankComp& view, TransferCont& transfers, Audition& audition);
+    BankActions (MidiCntrState& controller, BankComp& view, TransferCont& transfers, Audition& audition, FileMan& files);
     ~BankActions() override;
 
     /** A report of the grid ('[' select, 'X' category menu, 'Z' slot menu). */
@@ -76,6 +77,7 @@ private:
     BankComp& view;
     TransferCont& transfers;
     Audition& auditions;
+    FileMan& files;
     int pendingSlot = -1;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BankActions)

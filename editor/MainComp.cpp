@@ -5,6 +5,7 @@
 #include "host/TonvexAudioProcessor.h"
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
+#include "editor/librarian/Lib_Manager_Win.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ namespace
 
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
-    : processor (p), controller (p.getController()),
+    : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder()),
       audition (controller), transfers (controller, *this),
       keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
 {
@@ -57,7 +58,7 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
     bankComp = std::make_unique<BankComp> (controller);
     addChildComponent (*bankComp);
-    bankActions = std::make_unique<BankActions> (controller, *bankComp, transfers, audition);
+    bankActions = std::make_unique<BankActions> (controller, *bankComp, transfers, audition, fileMan);
     connectBankView();
 
     editorPanel = std::make_unique<EditorPanel> (processor);
@@ -92,6 +93,7 @@ MainComp::~MainComp()
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
 
+    libraryWindow.reset();
     aboutPanel.reset();
     writeDialog.reset();
     bankActions.reset();
@@ -333,7 +335,7 @@ void MainComp::connectControls()
 {
     auto& panel = *editorPanel;
 
-    // The library window comes with the program library: its button does nothing yet.
+    panel.getLibraryButton().onClick = [this] (int) { openLibraryWindow(); };
     panel.getAppBar().onFunctionButton = [this] (int id) { runFunctionButton (id); };
 
     // A page tab scrolls the strip (the panel's own handler) and closes the overlays that hide it.
@@ -617,6 +619,16 @@ void MainComp::endTransfer()
 }
 
 //==============================================================================
+void MainComp::openLibraryWindow()
+{
+    if (libraryWindow == nullptr)
+        libraryWindow = std::make_unique<Lib_Manager_Win> (processor, fileMan);
+
+    libraryWindow->setVisible (true);
+    libraryWindow->toFront (true);
+}
+
+//==============================================================================
 void MainComp::copyCurrentProgram()
 {
     const auto record = controller.currentProgramData();
@@ -715,7 +727,7 @@ void MainComp::handleFileMenu (int result)
     switch (result)
     {
         case loadProgramItem:
-            FileMan::chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
+            fileMan.chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
             {
                 if (safe == nullptr)
                     return;
@@ -734,7 +746,7 @@ void MainComp::handleFileMenu (int result)
             const auto record = controller.currentProgramData();
             DSI_Program program;
             program.setData (record.data(), record.size());
-            FileMan::saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
+            fileMan.saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
             break;
         }
 

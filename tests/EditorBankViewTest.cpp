@@ -486,12 +486,12 @@ TEST_F (BankView, BankUtilityAndBankFilesFillUserBanks)
         controller.getBank (2).storeSlot (p, namedProgram ("Filed " + juce::String (p), 9));
 
     juce::TemporaryFile bankFile (".p12b");
-    FileMan::setChooserForTesting ([&] (int, const juce::File&) { return bankFile.getFile(); });
+    main.getFileMan().setChooser ([&] (int, const juce::File&) { return bankFile.getFile(); });
     actions.handleBankFileMenu (202);                      // save U3
     ASSERT_TRUE (pumpUntil ([&] { return bankFile.getFile().getSize() > 0; }));
     actions.handleBankFileMenu (103);                      // load it into U4
     const bool loaded = pumpUntil ([&] { return controller.getBank (3).slotName (98) == "Filed 98"; });
-    FileMan::setChooserForTesting ({});
+    main.getFileMan().setChooser ({});
 
     ASSERT_TRUE (loaded);
     EXPECT_EQ (controller.getBank (3).allSlotData(), controller.getBank (2).allSlotData());
