@@ -21,7 +21,11 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
     : midiService (service), applicationDataFolder (folder), files (folder),
       requests ([this] (const juce::MemoryBlock& request) { return ports->sendSysEx (request); },
                 [this] (int key) { requestUnanswered (key); }),
-      nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); })
+      nrpnOut ([this] (const juce::uint8* bytes, int size, double dueMs) { return ports->queueMessage (bytes, size, dueMs); }),
+      transmitter ([this] (const juce::MemoryBlock& dump) { return ports->sendSysEx (dump); },
+                   [this] (const DeviceEvent& e) { postEvent (e); }),
+      check ([this] (int bank, int program) { return sendRequest (programDumpRequest, bank, program); },
+             [this] (const DeviceEvent& e) { postEvent (e); })
 {
     files.loadSettings();
     midiChannel = files.settings.channel();
@@ -53,6 +57,8 @@ MidiCntrState::~MidiCntrState()
 {
     requests.stop();
     finder.reset();
+    transmitter.cancel();
+    check.cancel();
 
     // The input port delivers on a thread of its own into the banks and the
     // current program: it is closed before anything it writes to goes away.
@@ -386,6 +392,11 @@ void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
 {
     const auto record = unpackProgram (dump.data);
     requests.answered (programKey (dump.bank, dump.program));
+
+    // The answer a check is waiting for tells only whether the write arrived whole.
+    if (check.received (dump.bank, dump.program, record))
+        return;
+
     const auto step = reception.received (dump.bank, dump.program);
     banks.getUnchecked (dump.bank)->storeSlot (dump.program, record);
 
@@ -486,6 +497,83 @@ void MidiCntrState::requestUnanswered (int key)
         postEvent (DeviceEvent::transferMissing (bank, program));
         postEvent (DeviceEvent::transferEnd());
     }
+}
+
+//==============================================================================
+std::vector<ProgramTransmitter::Dump> MidiCntrState::transmissionDumps (int operation, int bank)
+{
+    std::vector<ProgramTransmitter::Dump> dumps;
+
+    const auto addBank = [&] (int source, int target)
+    {
+        for (int p = 0; p < numSlots; ++p)
+            dumps.push_back ({ target, p, banks.getUnchecked (source)->slotRecord (p) });
+    };
+
+    switch (operation)
+    {
+        case transmitBank:
+            if (juce::isPositiveAndBelow (bank, numBanks))
+                addBank (currentBank, bank);
+            break;
+
+        case transmitUserBanks:    for (int b = 0; b < 4; ++b) addBank (b, b); break;
+        case transmitFactoryBanks: for (int b = 4; b < numBanks; ++b) addBank (b, b); break;
+        default: break;
+    }
+
+    return dumps;
+}
+
+ProgramTransmitter::Dump MidiCntrState::writeProgram (int bank, int program, const ProgramRecord& record)
+{
+    bank = juce::jlimit (0, numBanks - 1, bank);
+    program = juce::jlimit (0, numSlots - 1, program);
+
+    banks.getUnchecked (bank)->storeSlot (program, record);
+    postEvent (DeviceEvent::bankChanged());
+    ports->sendSysEx (ProgramFiles::programDump (bank, program, record));
+
+    // Selecting the written slot loads it into the instrument's edit buffer: both sides
+    // then stand on the same location with the same program.
+    selectProgram (bank * numSlots + program, true, true);
+    return { bank, program, record };
+}
+
+void MidiCntrState::loadFactoryIntoUserBank (int userBank)
+{
+    if (! juce::isPositiveAndBelow (userBank, 4))
+        return;
+
+    banks.getUnchecked (userBank)->loadFactoryBank (userBank);
+    postEvent (DeviceEvent::bankChanged());
+}
+
+void MidiCntrState::initialiseUserBank (int userBank)
+{
+    if (! juce::isPositiveAndBelow (userBank, 4))
+        return;
+
+    // The bank's own current values are not the plug-in's current program: only the slots change.
+    auto& target = *banks.getUnchecked (userBank);
+
+    for (int p = 0; p < numSlots; ++p)
+        target.storeSlot (p, initProgram());
+
+    postEvent (DeviceEvent::bankChanged());
+}
+
+void MidiCntrState::loadUserBank (int userBank, const std::vector<ProgramRecord>& programs)
+{
+    if (! juce::isPositiveAndBelow (userBank, 4) || programs.empty())
+        return;
+
+    auto& target = *banks.getUnchecked (userBank);
+
+    for (size_t p = 0; p < programs.size() && p < (size_t) numSlots; ++p)
+        target.storeSlot ((int) p, programs[p]);
+
+    postEvent (DeviceEvent::bankChanged());
 }
 
 //==============================================================================

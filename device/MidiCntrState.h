@@ -15,6 +15,8 @@
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
 #include "device/PendingRequests.h"
+#include "device/ProgramCheck.h"
+#include "device/ProgramTransmitter.h"
 #include "device/midi/SysExMessages.h"
 #include "model/Bank_Program.h"
 #include "model/ParDes.h"
@@ -150,6 +152,38 @@ public:
     /** Pace of the on-line probe once its first retries went unanswered: it goes on while
         the instrument is off-line, so an instrument switched on later is found. */
     static constexpr int slowProbeMs = 4000;
+
+    //==============================================================================
+    /** Transmissions: the current bank into bank `bank`, all user banks, all factory banks. */
+    enum TransmitOperation { transmitBank = 100, transmitFactoryBanks = 887, transmitUserBanks = 888 };
+
+    /** The dumps a transmission sends: for transmitBank the current bank's programs into
+        slots of `bank`; for the others every program of the four banks into its own slot. */
+    std::vector<ProgramTransmitter::Dump> transmissionDumps (int operation, int bank);
+
+    /** Sends programs to the instrument's memory, paced for a DIN cable. */
+    ProgramTransmitter& getTransmitter() noexcept { return transmitter; }
+
+    /** Asks the instrument for written slots and compares them with what was sent. */
+    ProgramCheck& getCheck() noexcept { return check; }
+
+    /** Stores the program into a slot of the plug-in's bank, sends it to the same slot of the
+        instrument as a program dump and makes the slot the current location on both sides
+        (the current program becomes the record). Returns what was sent, for a check. */
+    ProgramTransmitter::Dump writeProgram (int bank, int program, const ProgramRecord& record);
+
+    /** User bank n (0..3) takes the programs of factory bank n + 1; posts the bank change. */
+    void loadFactoryIntoUserBank (int userBank);
+
+    /** Every program of user bank n (0..3) becomes the init program; posts the bank change. */
+    void initialiseUserBank (int userBank);
+
+    /** User bank n (0..3) takes the programs, slot by slot from the first (at most 99). */
+    void loadUserBank (int userBank, const std::vector<ProgramRecord>& programs);
+
+    /** Option "Use Loaded Data": a selection in the bank view loads the plug-in's copy
+        instead of selecting the program on the instrument (message thread). */
+    bool useLoadedData = false;
 
     //==============================================================================
     /** Sends a program parameter as NRPN, skipping what the instrument has already selected;
@@ -369,6 +403,11 @@ private:
 
     // Any thread sends; it serialises its own sequences.
     NrpnSender nrpnOut;
+
+    // Started and cancelled on the message thread; the transmitter sends from its own
+    // thread, the check is fed on the MIDI input thread.
+    ProgramTransmitter transmitter;
+    ProgramCheck check;
 
     // Created at start. Slots and the current program guard themselves (Bank_Program).
     juce::OwnedArray<Bank_Program> banks;

@@ -49,6 +49,7 @@ namespace
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
     : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder()),
+      audition (controller), transfers (controller, *this),
       keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
 {
     setOpaque (true);
@@ -57,7 +58,11 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
 
     storeDisplayArea();
-    transferInProgress = receivingBanks = false;
+
+    bankComp = std::make_unique<BankComp> (controller);
+    addChildComponent (*bankComp);
+    bankActions = std::make_unique<BankActions> (controller, *bankComp, transfers, audition, fileMan);
+    connectBankView();
 
     midiPage = std::make_unique<MidiSetupPresenter> (controller, *this);
     midiPage->statusText = [this] { return statusText; };
@@ -89,20 +94,18 @@ MainComp::~MainComp()
 
     stopTimer();
 
-    // A reception this editor started has nobody left to show or cancel it.
-    if (controller.isReceivingBanks())
-        controller.endBankReception();
+    // A transfer this editor started has nobody left to show or cancel it.
+    transfers.end();
 
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
 
-    if (progressBar != nullptr)
-        progressBar->exitModalState (0);
-
-    progressBar.reset();
     libraryWindow.reset();
     diffView.reset();
     aboutPanel.reset();
+    writeDialog.reset();
+    bankActions.reset();
+    bankComp.reset();
     midiPage.reset();
     editorPanel.reset();
     clipboard.reset();
@@ -201,8 +204,24 @@ void MainComp::layoutChildren()
     geometry.keyboardScale = 1.0f;
 
     auto& panel = *editorPanel;
-    panel.setBounds (panel.getX(), panel.getY(), getWidth(), panel.getHeight());
-    placeKeyboard (panel.getBottom());
+
+    if (bankViewShown)
+    {
+        // The bank view takes the strip's place; the keyboard stays below it, in sight.
+        panel.setBounds (0, 0, getWidth(), EditorPanel::topBarHeight);
+        const int bankHeight = juce::jmax (0, getHeight() - EditorPanel::topBarHeight - keyboardHeight);
+        bankComp->layoutAt (EditorPanel::topBarHeight, getWidth(), bankHeight);
+        bankComp->toFront (false);
+        placeKeyboard (bankComp->getBottom());
+    }
+    else
+    {
+        panel.setBounds (panel.getX(), panel.getY(), getWidth(), panel.getHeight());
+        placeKeyboard (panel.getBottom());
+    }
+
+    if (writeDialog != nullptr)
+        writeDialog->layoutAt (EditorPanel::topBarHeight, getWidth(), getHeight() - EditorPanel::topBarHeight);
 
     if (aboutPanel != nullptr)
     {
@@ -210,8 +229,7 @@ void MainComp::layoutChildren()
         aboutPanel->placeBox ((getHeight() - AboutPanel::boxHeight) / 3);
     }
 
-    if (progressBar != nullptr)
-        progressBar->setBounds (getLocalBounds());
+    transfers.layout();
 
     if (auto* page = getMidiSetup())
         page->setBounds (getLocalBounds());
@@ -289,13 +307,21 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
         case Kind::latch:        editorPanel->updateLatch (e.index - 1, controller.getValue (ParameterTable::sliderLatch1Index + e.index - 1)); break;
         case Kind::online:       showStatus (onlineText); break;
         case Kind::offline:      showStatus (offlineText); break;
-        case Kind::transferEnd:  endTransfer(); break;
-        case Kind::transferStep: showTransferProgress (e.index, e.value); break;
         case Kind::pageSelect:   selectPage (e.index); break;
 
-        // The host's MIDI and the instrument's controller values mean nothing to the editor.
-        case Kind::bankChanged:
+        case Kind::transferEnd:
+        case Kind::transferStep:
         case Kind::transferMissing:
+            transfers.handleEvent (e);
+            break;
+
+        case Kind::bankChanged:
+            bankComp->getGrid().repaint();
+            if (writeDialog != nullptr)
+                writeDialog->getGrid().repaint();
+            break;
+
+        // The host's MIDI and the instrument's controller values mean nothing to the editor.
         case Kind::noteOff:
         case Kind::noteOn:
         case Kind::controller:
@@ -322,12 +348,6 @@ void MainComp::selectPage (int key)
         editorPanel->selectPage (page);
 }
 
-void MainComp::showTransferProgress (int bank, int program)
-{
-    if (progressBar != nullptr)
-        progressBar->setProgress (program, LCD_Comp::bankLabel (bank) + ":" + juce::String (program + 1));
-}
-
 juce::String MainComp::currentProgramName() const
 {
     return controller.getProgramBank().currentName().trimEnd();
@@ -351,6 +371,15 @@ void MainComp::connectControls()
 
     panel.getLibraryButton().onClick = [this] (int) { openLibraryWindow(); };
     panel.getAppBar().onFunctionButton = [this] (int id) { runFunctionButton (id); };
+
+    // A page tab scrolls the strip (the panel's own handler) and closes the overlays that hide it.
+    panel.getAppBar().onPageTab = [this, scrollToPage = panel.getAppBar().onPageTab] (int page)
+    {
+        if (scrollToPage != nullptr)
+            scrollToPage (page);
+
+        closeOverlaysForPage();
+    };
     panel.getAppBar().getChannelLabel().onClick = [this] { showChannelMenu(); };
     panel.getDisplay().onZoneClicked = [this] (int zone) { displayZoneClicked (zone); };
 
@@ -381,6 +410,8 @@ void MainComp::runFunctionButton (int id)
             editorPanel->getAppBar().getFunctionButton (AppBar::compareId)->setState (processor.isComparing());
             break;
         case AppBar::midiId: if (! writeDialogShown) showMidiSetup (getMidiSetup() == nullptr); break;
+        case AppBar::banksId: if (! writeDialogShown) showBankView (! bankViewShown); break;
+        case AppBar::writeId: showWriteDialog (! writeDialogShown); break;
         default: break;
     }
 }
@@ -482,43 +513,12 @@ void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Mat
 //==============================================================================
 void MainComp::startTransfer (int operation, int bank)
 {
-    // Transmissions (100, 887, 888) come with the bank browser; only receptions start here.
-    const bool reception = operation == MidiCntrState::singleBank || operation == MidiCntrState::allUserBanks
-                        || operation == MidiCntrState::allFactoryBanks;
-
-    if (! reception || progressBar != nullptr)
-        return;
-
-    progressBar = std::make_unique<ProgBar> (getWidth(), getHeight());
-    addAndMakeVisible (*progressBar);
-    progressBar->toFront (false);
-    progressBar->getCancelButton().onClick = [this] (int)
-    {
-        if (transferInProgress)
-            endTransfer();
-    };
-    progressBar->enterModalState (false);
-
-    transferInProgress = true;
-    transferOperation = operation;
-    receivingBanks = true;
-    controller.startBankReception (operation, bank);
+    transfers.start (operation, bank, bankComp->isCheckAfterSendingOn());
 }
 
 void MainComp::endTransfer()
 {
-    if (receivingBanks)
-        controller.endBankReception();
-
-    transferInProgress = false;
-    receivingBanks = false;
-    transferOperation = -1;
-
-    if (progressBar != nullptr)
-    {
-        progressBar->exitModalState (0);
-        progressBar.reset();
-    }
+    transfers.end();
 }
 
 //==============================================================================
@@ -804,6 +804,11 @@ void MainComp::handleSendMenu (int result)
         refreshCurrentProgram();
     else if (result == sendPresetItem)
         controller.loadPreset();
+    else
+        return;
+
+    // SEND sends: the instrument's edit buffer takes the program the editor shows.
+    controller.sendEditBuffer (controller.currentProgramData());
 }
 
 //==============================================================================
@@ -901,9 +906,156 @@ void MainComp::handleCategoryMenu (int target, int bank, int slot, int result)
         case bankSlotCategory:
             if (juce::isPositiveAndBelow (bank, MidiCntrState::numBanks) && juce::isPositiveAndBelow (slot, MidiCntrState::numSlots))
                 controller.getBank (bank).setSlotCategory (slot, category);
+            bankComp->getGrid().repaint();
+            break;
+
+        case bankGridCategory:
+            bankComp->getGrid().setGridContent (StsGrid::categoryMode, category);
+            bankComp->showBankButtons();
+            break;
+
+        case writeDisplayCategory:
+            if (writeDialog != nullptr)
+                writeDialog->setCategory (category);
+            break;
+
+        case writeGridCategory:
+            if (writeDialog != nullptr)
+                writeDialog->getGrid().setGridContent (StsGrid::categoryMode, category);
             break;
 
         default:
             break;
     }
+}
+
+//==============================================================================
+void MainComp::connectBankView()
+{
+    auto& view = *bankComp;
+    auto& actions = *bankActions;
+
+    view.onBankChosen = [&actions] (int bank) { actions.bankChosen (bank); };
+    view.onFileButton = [&actions] (juce::Component& at) { actions.showBankFileMenu (&at); };
+    view.onMidiButton = [&actions] (juce::Component& at) { actions.showTransferMenu (&at); };
+    view.onPresetsButton = [&actions] (juce::Component& at) { actions.showBankUtilityMenu (&at); };
+    view.onUseLoadedData = [this] (bool on) { controller.useLoadedData = on; };
+    view.onClose = [this] { if (! writeDialogShown) showBankView (false); };
+    view.onAuditionSettings = [this] (const Audition::Settings& s) { audition.setSettings (s); };
+    view.onBackToEdited = [this] { audition.goBack(); };
+    view.getGrid().onGridCommand = [&actions] (StsGrid& grid) { actions.gridCommand (grid); };
+    view.getGrid().onAudition = [&actions] (int bank, int slot) { actions.audition (bank, slot); };
+    audition.onStateChange = [this] { bankComp->showAudition (audition.getSettings(), audition.canGoBack()); };
+
+    actions.copyToClipboard = [this] (const ProgramRecord& record)
+    {
+        clipboard = std::make_unique<DSI_Program>();
+        clipboard->setData (record.data(), record.size());
+        clipboard->nameText();
+        clipboardFilled = true;
+    };
+    actions.clipboardProgram = [this]() -> std::optional<ProgramRecord>
+    {
+        if (! clipboardFilled)
+            return std::nullopt;
+
+        const auto& data = clipboard->getData();
+        return recordFromBytes (data.getData(), data.getSize());
+    };
+    actions.showCategoryMenu = [this] (int target, int bank, int slot) { showCategoryMenu (target, bank, slot); };
+}
+
+void MainComp::showBankView (bool shouldShow)
+{
+    if (shouldShow == bankViewShown)
+        return;
+
+    bankViewShown = shouldShow;
+    geometry.keyboardScale = 1.0f;
+
+    if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::banksId))
+        button->setState (shouldShow);
+
+    auto& view = *bankComp;
+
+    if (shouldShow)
+    {
+        panelHeightBeforeBanks = editorPanel->getHeight();
+        view.setUseLoadedData (controller.useLoadedData);
+        view.getGrid().setGridContent (StsGrid::bankMode, controller.getCurrentBank());
+        view.showBankButtons();
+        view.setVisible (true);
+        layoutChildren();
+        view.getGrid().setSelection (controller.getCurrentProgram());
+
+        if (isShowing())
+            view.getGrid().grabKeyboardFocus();
+
+        return;
+    }
+
+    bankActions->selectPendingNow();
+    view.setVisible (false);
+    view.setBounds (-20, EditorPanel::topBarHeight, 10, 10);
+    editorPanel->setSize (getWidth(), panelHeightBeforeBanks);
+    layoutChildren();
+}
+
+void MainComp::closeOverlaysForPage()
+{
+    showWriteDialog (false);
+    showBankView (false);
+}
+
+void MainComp::showWriteDialog (bool shouldShow)
+{
+    if (shouldShow == writeDialogShown)
+        return;
+
+    writeDialogShown = shouldShow;
+
+    if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::writeId))
+        button->setState (shouldShow);
+
+    if (! shouldShow)
+    {
+        // The dialog may be closing from its own button: it goes once that call has returned.
+        removeChildComponent (writeDialog.get());
+        juce::MessageManager::callAsync ([dialog = std::shared_ptr<WriteSnd> (writeDialog.release())] {});
+        return;
+    }
+
+    auto& bank = controller.getProgramBank();
+    writeDialog = std::make_unique<WriteSnd> (controller, controller.getCurrentBank(), controller.getCurrentProgram(),
+                                              currentProgramName(), bank.currentCategory());
+    writeDialog->onWrite = [this] { writeFromDialog(); };
+    writeDialog->onCancel = [this] { showWriteDialog (false); };
+    addAndMakeVisible (*writeDialog);
+    layoutChildren();
+    writeDialog->toFront (false);
+
+    if (isShowing())
+        writeDialog->grabKeyboardFocus();
+}
+
+void MainComp::writeFromDialog()
+{
+    if (writeDialog == nullptr)
+        return;
+
+    const auto& dialog = *writeDialog;
+    const auto record = controller.currentProgramData();
+    DSI_Program program;
+    program.setData (record.data(), record.size());
+    program.setName (dialog.getName());
+
+    auto written = recordFromBytes (program.getData().getData(), program.getData().getSize());
+    written[(size_t) ProgramFormat::categoryOffset] = (juce::uint8) dialog.getCategory();
+
+    const bool check = dialog.isCheckOn();
+    const auto sent = controller.writeProgram (dialog.getTargetBank(), dialog.getTargetProgram(), written);
+    showWriteDialog (false);
+
+    if (check)
+        transfers.startCheck ({ sent });
 }

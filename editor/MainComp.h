@@ -2,9 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "Audition.h"
+#include "BankActions.h"
+#include "BankComp.h"
 #include "EditorPanel.h"
 #include "MIDI_Setup.h"
 #include "MidiSetupPresenter.h"
+#include "TransferCont.h"
+#include "WriteSnd.h"
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
@@ -96,11 +101,22 @@ public:
     /** Shows the lamps, the status and the globals on the MIDI page, if it is up. */
     void refreshMidiSetupStatus();
 
-    /** Starts receiving banks (operations 0, 777, 778) with a progress box over the editor. */
+    /** Starts a bank transfer with a progress box over the editor: receptions (0, 777, 778)
+        and transmissions (100, 887, 888). */
     void startTransfer (int operation, int bank);
 
     /** Ends a transfer: closes the progress box. */
     void endTransfer();
+
+    /** Shows the bank view in place of the parameter pages, or the pages again. */
+    void showBankView (bool shouldShow);
+    /** True while the bank view is shown. */
+    bool isBankViewShown() const noexcept { return bankViewShown; }
+
+    /** Opens the write dialog on the current location, or closes it. */
+    void showWriteDialog (bool shouldShow);
+    /** The write dialog's "WRITE": stores and sends the program, checks it when asked, closes. */
+    void writeFromDialog();
 
     /** The action of a function button of the top bar. */
     void runFunctionButton (int id);
@@ -198,9 +214,19 @@ public:
     /** The about panel while it is up, else nullptr. */
     AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
     /** The progress box while a transfer runs, else nullptr. */
-    ProgBar* getProgressBar() const noexcept { return progressBar.get(); }
+    ProgBar* getProgressBar() const noexcept { return transfers.getProgressBar(); }
     /** True while a bank transfer runs. */
-    bool isTransferInProgress() const noexcept { return transferInProgress; }
+    bool isTransferInProgress() const noexcept { return transfers.isInProgress(); }
+    /** The bank transfers. */
+    TransferCont& getTransfers() noexcept { return transfers; }
+    /** The bank view. */
+    BankComp& getBankComp() noexcept { return *bankComp; }
+    /** What the bank view does. */
+    BankActions& getBankActions() noexcept { return *bankActions; }
+    /** The auditions of the bank view. */
+    Audition& getAudition() noexcept { return audition; }
+    /** The write dialog while it is open, else nullptr. */
+    WriteSnd* getWriteDialog() const noexcept { return writeDialog.get(); }
     /** True once a program was copied. */
     bool isClipboardFilled() const noexcept { return clipboardFilled; }
     /** Where the keyboard panel goes, below the panel. */
@@ -228,7 +254,8 @@ private:
     void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
     void selectPage (int key);
-    void showTransferProgress (int bank, int program);
+    void connectBankView();
+    void closeOverlaysForPage();
     void selectCurrentSlot();
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;
@@ -245,14 +272,18 @@ private:
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<MidiSetupPresenter> midiPage;
-    std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
     std::unique_ptr<DiffView> diffView;
+    std::unique_ptr<BankComp> bankComp;
+    std::unique_ptr<WriteSnd> writeDialog;
+    Audition audition;
+    TransferCont transfers;
+    std::unique_ptr<BankActions> bankActions;
 
     bool writeDialogShown = false, aboutShown = false;
     bool clipboardFilled = false;
-    bool transferInProgress = false, receivingBanks = false;
-    int transferOperation = -1;
+    bool bankViewShown = false;
+    int panelHeightBeforeBanks = 0;
 
     juce::String statusText { offlineText };
     juce::Rectangle<int> keyboardArea;

@@ -111,6 +111,11 @@ void InstrumentSimulator::setLossyLink (const LossyLink::Settings& settings) { l
 int InstrumentSimulator::lossyFaults() const                  { return lossy.faultsApplied(); }
 void InstrumentSimulator::setDumpTruncation (int bytesMissing) { dumpTruncation = juce::jmax (0, bytesMissing); }
 
+void InstrumentSimulator::setFaultySlot (int b, int p)
+{
+    faultySlot = isProgramSlot (b, p) ? b * ProgramFormat::numSlots + p : -1;
+}
+
 //==============================================================================
 ProgramRecord InstrumentSimulator::editBuffer() const
 {
@@ -365,7 +370,11 @@ std::vector<juce::uint8> InstrumentSimulator::handleInstrumentSysEx (const juce:
 
 void InstrumentSimulator::storeDump (int b, int p, const juce::uint8* packed)
 {
-    const auto record = unpackProgram (packed);
+    auto record = unpackProgram (packed);
+
+    // One bit of the first name character flips: the program keeps working, but differs.
+    if (b >= 0 && b * ProgramFormat::numSlots + p == faultySlot)
+        record[(size_t) ProgramFormat::nameOffset] ^= 1;
 
     if (b < 0)
     {

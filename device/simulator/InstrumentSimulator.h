@@ -73,6 +73,10 @@ public:
     /** Messages dropped, repeated or delayed since the lossy link was set. */
     int lossyFaults() const;
 
+    /** A faulty memory: every program dump stored into this slot keeps one wrong byte
+        (a negative bank or program: every slot stores faithfully). */
+    void setFaultySlot (int bank, int programNumber);
+
     //==============================================================================
     /** A copy of the edit buffer. */
     ProgramRecord editBuffer() const;
@@ -183,6 +187,7 @@ private:
     LossyLink lossy;
     std::atomic<bool> silent { false };
     std::atomic<int> dumpTruncation { 0 };
+    std::atomic<int> faultySlot { -1 };
 
     mutable std::mutex receivedLock;
     mutable std::condition_variable receivedChanged;
