@@ -45,8 +45,7 @@ namespace
 
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
-    : processor (p), controller (p.getController()),
-      keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
+    : processor (p), controller (p.getController())
 {
     setOpaque (true);
     readLayout();
@@ -59,6 +58,11 @@ MainComp::MainComp (TonvexAudioProcessor& p)
     addChildComponent (*editorPanel);
     connectControls();
     editorPanel->getAppBar().showChannel (controller.getMidiChannel());
+
+    keyboard = std::make_unique<KeyBrd> (processor);
+    keyboard->onGripReleased = [this] { snapKeyboard(); };
+    addAndMakeVisible (*keyboard);
+    keyboard->toFront (false);
 
     storeDisplayArea();
     sizeForDisplay();
@@ -91,11 +95,15 @@ MainComp::~MainComp()
     if (progressBar != nullptr)
         progressBar->exitModalState (0);
 
+    closeMidiMonitor();
     progressBar.reset();
     aboutPanel.reset();
     midiSetup.reset();
     editorPanel.reset();
     clipboard.reset();
+
+    // The keyboard's notes go off with it.
+    keyboard.reset();
 }
 
 //==============================================================================
@@ -179,10 +187,19 @@ void MainComp::applyStoredZoom()
 
 void MainComp::placeKeyboard (int y)
 {
-    // Until the keyboard panel arrives, its area shows the grip strip and the status line.
-    keyboardArea = { 0, y, getWidth(), keyboardHeight };
-    geometry.keyboardBounds = keyboardArea;
-    repaint();
+    keyboard->placeKeyboard (geometry.keyboardScale, y, getWidth(), keyboardHeight);
+    geometry.keyboardBounds = keyboard->getBounds();
+}
+
+void MainComp::snapKeyboard()
+{
+    // A panel dragged only a little way up (or down) goes back below the strip.
+    const int home = editorPanel->getBottom();
+
+    if (keyboard->getY() > home - (int) (140.0f * keyboard->getScale()))
+        keyboard->setTopLeftPosition (0, home);
+
+    keyboard->toFront (false);
 }
 
 //==============================================================================
@@ -205,6 +222,9 @@ void MainComp::layoutChildren()
 
     if (midiSetup != nullptr)
         midiSetup->setBounds (getLocalBounds());
+
+    if (monitorPanel != nullptr)
+        monitorPanel->setBounds (0, EditorPanel::topBarHeight, getWidth(), juce::jmax (200, keyboard->getY() - EditorPanel::topBarHeight));
 }
 
 void MainComp::resized()
@@ -213,26 +233,13 @@ void MainComp::resized()
 
     geometry.mainBounds = getBounds();
     geometry.panelBounds = editorPanel->getBounds();
-    geometry.keyboardBounds = keyboardArea;
+    geometry.keyboardBounds = keyboard->getBounds();
     geometry.storedKeyboardScale = geometry.keyboardScale;
 }
 
 void MainComp::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
-    paintKeyboardArea (g);
-}
-
-void MainComp::paintKeyboardArea (juce::Graphics& g)
-{
-    const auto area = keyboardArea;
-    g.setColour (juce::Colour (0xff111214));
-    g.fillRect (area);
-    g.drawImage (keyboardGrip, area.withHeight (20).toFloat());
-
-    g.setColour (juce::Colour (0xfff0e5e5));
-    g.setFont (EditorFonts::arial (12.0f));
-    g.drawText (statusText, area.getX() + 20, area.getY(), 200, 20, juce::Justification::centredLeft, true);
 }
 
 //==============================================================================
@@ -257,12 +264,14 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
         case Kind::transferStep: showTransferProgress (e.index, e.value); break;
         case Kind::pageSelect:   selectPage (e.index); break;
 
-        // The host's MIDI and the instrument's controller values mean nothing to the editor.
-        case Kind::bankChanged:
+        // Notes, the wheels and the transport concern the keyboard.
         case Kind::noteOff:
         case Kind::noteOn:
         case Kind::controller:
         case Kind::pitchBend:
+        case Kind::transportStop: keyboard->showDeviceEvent (e); break;
+
+        case Kind::bankChanged:
         case Kind::hostValue:
         case Kind::none:
             break;
@@ -272,7 +281,7 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
 void MainComp::showStatus (const juce::String& text)
 {
     statusText = text;
-    repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
+    keyboard->setStatusText (text);
 
     // A status change follows a probe or a global dump: the MIDI page shows both. The port
     // lists are read again only when the page opens, a port is chosen or a search ends.
@@ -372,7 +381,7 @@ void MainComp::setZoomHeight (int mode, int height)
     geometry.zoom = (f - (float) EditorPanel::stripExtraHeight) / (float) EditorPanel::stripBaseHeight;
     panel.setZoom (geometry.zoom);
     panel.getScroller().setPosition (0);
-    setSize (getWidth(), keyboardArea.getHeight() + (int) f);
+    setSize (getWidth(), keyboard->getHeight() + (int) f);
     panel.getGrip().setPercent ((int) (geometry.zoom * 100.0f));
     panel.getGrip().repaint();
 
@@ -439,6 +448,7 @@ void MainComp::showMidiSetup (bool shouldShow)
     setup.onTotalRecallChanged = [this] (bool on) { setTotalRecallOption (on); };
     setup.onOk = [this] { closeMidiSetupWithOk(); };
     setup.onFindInstrument = [this] { findInstrument(); };
+    setup.onOpenMonitor = [this] { showMidiMonitor(); };
     setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
 
     setup.setClock (controller.isClockOn());
@@ -571,6 +581,65 @@ void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Mat
 
     if (midiSetup != nullptr)
         midiSetup->showSearchText (text);
+}
+
+//==============================================================================
+void MainComp::showMidiMonitor()
+{
+    openMidiMonitor (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+}
+
+void MainComp::openMidiMonitor (bool ownWindow)
+{
+    if (ownWindow)
+    {
+        if (monitorWindow == nullptr)
+        {
+            closeMidiMonitor();
+            monitorWindow = std::make_unique<MidiMonitorWindow> (controller);
+            monitorWindow->onClose = [this] { juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+            {
+                if (safe != nullptr)
+                    safe->closeMidiMonitor();
+            }); };
+        }
+
+        monitorWindow->setVisible (true);
+        monitorWindow->toFront (true);
+        return;
+    }
+
+    // Inside a host the monitor covers the strip; the keyboard stays in reach below it.
+    showMidiSetup (false);
+
+    if (monitorPanel == nullptr)
+    {
+        closeMidiMonitor();
+        monitorPanel = std::make_unique<MidiMonitorPanel> (controller, true);
+        monitorPanel->onClose = [this] { juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            if (safe != nullptr)
+                safe->closeMidiMonitor();
+        }); };
+        addAndMakeVisible (*monitorPanel);
+    }
+
+    monitorPanel->toFront (false);
+    layoutChildren();
+}
+
+void MainComp::closeMidiMonitor()
+{
+    monitorPanel.reset();
+    monitorWindow.reset();
+}
+
+MidiMonitorPanel* MainComp::getMidiMonitor() const noexcept
+{
+    if (monitorWindow != nullptr)
+        return &monitorWindow->getPanel();
+
+    return monitorPanel.get();
 }
 
 //==============================================================================

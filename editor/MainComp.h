@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "EditorPanel.h"
+#include "KeyBrd.h"
+#include "MidiMonitorWindow.h"
 #include "MIDI_Setup.h"
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
@@ -92,6 +94,18 @@ public:
     /** Shows the lamps, the status and the globals on the MIDI page, if it is up. */
     void refreshMidiSetupStatus();
 
+    /** Opens the MIDI monitor: a window of its own in the standalone program, a panel over
+        the editor (closing the MIDI page) inside a host. */
+    void showMidiMonitor();
+    /** Opens the monitor in a window of its own or as a panel over the editor. */
+    void openMidiMonitor (bool ownWindow);
+    /** Closes the monitor, wherever it is. */
+    void closeMidiMonitor();
+    /** The monitor while it is open, else nullptr. */
+    MidiMonitorPanel* getMidiMonitor() const noexcept;
+    /** True while the monitor has a window of its own. */
+    bool isMidiMonitorInWindow() const noexcept { return monitorWindow != nullptr; }
+
     /** Starts receiving banks (operations 0, 777, 778) with a progress box over the editor. */
     void startTransfer (int operation, int bank);
 
@@ -176,8 +190,10 @@ public:
     bool isTransferInProgress() const noexcept { return transferInProgress; }
     /** True once a program was copied. */
     bool isClipboardFilled() const noexcept { return clipboardFilled; }
-    /** Where the keyboard panel goes, below the panel. */
-    juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboardArea; }
+    /** Where the keyboard panel is. */
+    juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboard->getBounds(); }
+    /** The keyboard panel. */
+    KeyBrd& getKeyboard() noexcept { return *keyboard; }
 
     /** Makes every editor measure against this display area (an empty one restores the real displays). */
     static void setDisplayAreaForTesting (juce::Rectangle<int> area);
@@ -195,6 +211,7 @@ private:
     void sizeForDisplay();
     void applyStoredZoom();
     void placeKeyboard (int y);
+    void snapKeyboard();
     void connectControls();
     void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
@@ -203,7 +220,6 @@ private:
     void selectCurrentSlot();
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;
-    void paintKeyboardArea (juce::Graphics&);
 
     //==============================================================================
     TonvexAudioProcessor& processor;
@@ -215,6 +231,9 @@ private:
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
+    std::unique_ptr<KeyBrd> keyboard;
+    std::unique_ptr<MidiMonitorPanel> monitorPanel;
+    std::unique_ptr<MidiMonitorWindow> monitorWindow;
 
     bool writeDialogShown = false, aboutShown = false;
     bool clipboardFilled = false;
@@ -222,8 +241,6 @@ private:
     int transferOperation = -1;
 
     juce::String statusText { offlineText };
-    juce::Rectangle<int> keyboardArea;
-    juce::Image keyboardGrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };
