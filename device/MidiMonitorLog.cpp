@@ -247,12 +247,14 @@ juce::String MidiMonitorLog::describeParameter (int number, int value) const
     const int index = table.parameterOfNrpn (number);
 
     // Numbers that select no parameter are shown as they are.
-    if (index == ParameterTable::noParameter || ! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters)
-        || (index == 0 && number != 0))
+    const auto name = juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) && (index != 0 || number == 0)
+                          ? table.parameterName (index) : juce::String();
+
+    if (name.isEmpty())
         return "NRPN " + juce::String (number) + " = " + juce::String (value);
 
     const auto layer = index < ParameterTable::numLayerParameters ? "A " : "B ";
-    return layer + table.parameterName (index) + " = " + ParDes::displayText (table.displayType (index), value);
+    return layer + name + " = " + ParDes::displayText (table.displayType (index), value);
 }
 
 juce::String MidiMonitorLog::describeSysEx (const juce::uint8* bytes, int size)

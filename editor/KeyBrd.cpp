@@ -32,7 +32,7 @@ KeyBrd::KeyBrd (TonvexAudioProcessor& processor)
 
     // The strip shows the octave the piano plays, which outlives the editor.
     octaveStrip.setStartNote (controller.getKeyboard().octave * 12);
-    octaveStrip.onStartNoteChosen = [this] (int) { piano.refreshInstrumentNotes(); };
+    octaveStrip.onStartNoteChosen = [this] (int) { piano.refreshMarks(); };
     addAndMakeVisible (octaveStrip);
 
     noteBar.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
@@ -41,6 +41,7 @@ KeyBrd::KeyBrd (TonvexAudioProcessor& processor)
     noteBar.onMousePressed = [this] (juce::Point<int> p) { toFront (false); startGripDrag (p.y); };
     noteBar.onMouseDragged = [this] (juce::Point<int> p) { if (dragging) moveBy (p.y); };
     noteBar.onMouseReleased = [this] (juce::Point<int>) { endGripDrag(); };
+    noteBar.onNote = [this] (int note, bool playing) { piano.showNoteBarNote (note, playing); };
     addAndMakeVisible (noteBar);
 
     placeKeyboard (1.0f, 0, 1200, 172);
@@ -50,6 +51,7 @@ KeyBrd::~KeyBrd()
 {
     // The editor closes: nothing it started keeps sounding.
     releaseAllNotes();
+    noteBar.onNote = nullptr;
 }
 
 void KeyBrd::placeKeyboard (float s, int y, int width, int height)

@@ -22,6 +22,7 @@ namespace
         {
             MainComp::setDisplayAreaForTesting ({ 0, 0, 1920, 1200 });
             editor = std::make_unique<TonvexAudioProcessorEditor> (processor);
+            editor->setSize (1200, 710 + MainComp::keyboardHeight);   // the whole keyboard in view
             driver = std::make_unique<WindowDriver> (*editor);
             keyboard().getNoteBar().isKeyDown = [this] (int code) { return held.count (code) > 0; };
         }
@@ -176,9 +177,11 @@ TEST_F (EditorKeyboard, ComputerKeysPlayOnceAndSpaceSendsEveryNoteOff)
     EXPECT_EQ (keyboard().getNoteBar().getMessage(), juce::String ("Play Chn: 1 Key: C3 Vel: 100"));
     EXPECT_TRUE (keyDown ('z'));                 // held: the key repeats
     EXPECT_EQ (notesReceived(), (Messages { on (36, 100) }));
+    EXPECT_TRUE (keyboard().getPiano().getKey (12).isPlayedByNoteBar()) << "the piano shows it";
 
     keyUp ('z');
     EXPECT_EQ (notesReceived(), (Messages { off (36) }));
+    EXPECT_FALSE (keyboard().getPiano().getKey (12).isPlayedByNoteBar());
 
     EXPECT_TRUE (keyDown ('m'));
     EXPECT_TRUE (keyDown (' '));

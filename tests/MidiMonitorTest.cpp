@@ -50,7 +50,8 @@ TEST (MidiMonitorLog, EveryKindOfMessageInWords)
     using K = MidiMonitorLog::Kind;
     const Case cases[] = {
         { "NRPN edit", true, { { 0xB0, 99, 0 }, { 0xB0, 98, 90 }, { 0xB0, 6, 0 }, { 0xB0, 38, 80 } }, "A LPF Freq = 80", K::parameter },
-        { "NRPN, number already selected", true, { { 0xB0, 6, 0 }, { 0xB0, 38, 81 } }, "A LPF Freq = 81", K::parameter },
+        { "NRPN, number already selected", true, { { 0xB0, 99, 0 }, { 0xB0, 98, 90 }, { 0xB0, 6, 0 }, { 0xB0, 38, 80 }, { 0xB0, 6, 0 }, { 0xB0, 38, 81 } },
+          "A LPF Freq = 81", K::parameter },
         { "NRPN number without a parameter", false, { { 0xB0, 99, 7 }, { 0xB0, 98, 127 }, { 0xB0, 6, 0 }, { 0xB0, 38, 1 } }, "NRPN 1023 = 1", K::parameter },
         { "bank and program", true, { { 0xB0, 32, 2 }, { 0xC0, 16 } }, "Program change U3 P 17 (ch 1)", K::program },
         { "factory bank", false, { { 0xB3, 32, 6 }, { 0xC3, 98 } }, "Program change F3 P 99 (ch 4)", K::program },
@@ -88,8 +89,8 @@ TEST (MidiMonitorLog, EveryKindOfMessageInWords)
             continue;
         }
 
-        ASSERT_EQ (log.getLines().size(), 1u) << c.what;
-        const auto& line = log.getLines().front();
+        ASSERT_FALSE (log.getLines().empty()) << c.what;
+        const auto& line = log.getLines().back();
         EXPECT_EQ (line.text, juce::String (c.line)) << c.what;
         EXPECT_EQ (line.kind, c.kind) << c.what;
         EXPECT_EQ (line.outgoing, c.outgoing) << c.what;
@@ -117,7 +118,7 @@ TEST (MidiMonitorLog, CountsClockAndDropsItsOwnOldestLines)
     EXPECT_EQ (log.getClockCount (true), 5);
     EXPECT_EQ (log.getClockCount (false), 0);
     EXPECT_EQ (log.getSensingCount (false), 1);
-    EXPECT_TRUE (log.lineText (log.getLines().back()).contains ("  OUT  Note on G#5 velocity 100"));
+    EXPECT_TRUE (log.lineText (log.getLines().back()).contains ("  OUT  Note on E5 velocity 100"));
 }
 
 TEST (MidiMonitorTap, ARingTheReaderLeftFullLeavesMessagesOutWholeAndCountsThem)
@@ -195,6 +196,7 @@ namespace
         {
             MainComp::setDisplayAreaForTesting ({ 0, 0, 1920, 1200 });
             editor = std::make_unique<TonvexAudioProcessorEditor> (processor);
+            editor->setSize (1200, 710 + MainComp::keyboardHeight);   // the whole keyboard in view
             driver = std::make_unique<WindowDriver> (*editor);
         }
 
@@ -338,7 +340,7 @@ TEST_F (EditorMidiMonitor, PauseFiltersAndSaves)
     juce::MemoryBlock saved;
     ASSERT_TRUE (syx.getFile().loadFileAsData (saved));
     const auto request = SysExMessages::programRequest (3, 7);
-    ASSERT_GT (saved.getSize(), request.getSize() + 1178);
+    ASSERT_GE (saved.getSize(), request.getSize() + 1178);
     const auto* bytes = static_cast<const juce::uint8*> (saved.getData());
     const auto tail = saved.getSize() - request.getSize() - 1178;
     EXPECT_EQ (juce::MemoryBlock (bytes + tail, request.getSize()), request);

@@ -59,11 +59,10 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
     switch (code)
     {
         case ' ':
-            noteTable.fill (0);
             keyNotes.fill (-1);
 
             for (int note = 0; note < 128; ++note)
-                controller.sendNoteOff (controller.getMidiChannel(), note);
+                noteOff (note);
             showMessage ("All Notes OFF");
             return true;
 
@@ -118,6 +117,10 @@ void KeyPlayClass::playKey (int offset)
     keyNotes[(size_t) offset] = note;
     const int channel = controller.getMidiChannel();
     controller.sendNoteOn (channel, note, velocity);
+
+    if (onNote != nullptr)
+        onNote (note, true);
+
     showMessage ("Play Chn: " + juce::String (channel) + " Key: " + NoteNames::name (note) + " Vel: " + juce::String (velocity));
 }
 
@@ -133,8 +136,7 @@ bool KeyPlayClass::keyStateChanged (bool)
             continue;
 
         keyNotes[(size_t) offset] = -1;
-        noteTable[(size_t) note] = 0;
-        controller.sendNoteOff (controller.getMidiChannel(), note);
+        noteOff (note);
         released = true;
     }
 
@@ -145,12 +147,19 @@ void KeyPlayClass::releaseAll()
 {
     for (int note = 0; note < 128; ++note)
         if (noteTable[(size_t) note] != 0)
-        {
-            noteTable[(size_t) note] = 0;
-            controller.sendNoteOff (controller.getMidiChannel(), note);
-        }
+            noteOff (note);
 
     keyNotes.fill (-1);
+}
+
+void KeyPlayClass::noteOff (int note)
+{
+    const bool wasOn = noteTable[(size_t) note] != 0;
+    noteTable[(size_t) note] = 0;
+    controller.sendNoteOff (controller.getMidiChannel(), note);
+
+    if (wasOn && onNote != nullptr)
+        onNote (note, false);
 }
 
 void KeyPlayClass::focusLost (FocusChangeType)

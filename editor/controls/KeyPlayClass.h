@@ -49,6 +49,9 @@ public:
     /** Whether a key is held now; tests replace the keyboard's own answer. */
     std::function<bool (int keyCode)> isKeyDown = [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); };
 
+    /** A note the bar plays started (true) or stopped. */
+    std::function<void (int note, bool playing)> onNote;
+
     /** The bar lends its mouse input to its owner (positions in the owner's coordinates). */
     std::function<void (juce::Point<int>)> onMousePressed, onMouseDragged, onMouseReleased;
 
@@ -64,6 +67,7 @@ public:
 private:
     void timerCallback() override;
     void playKey (int offset);
+    void noteOff (int note);
     juce::Point<int> inParent (const juce::MouseEvent&) const;
 
     MidiCntrState& controller;

@@ -5,7 +5,7 @@
 namespace
 {
     constexpr int pressLookMs = 20, releaseLookMs = 30;
-    const juce::Colour instrumentMark (0xff3fb6dc);
+    const juce::Colour instrumentMark (0xff3fb6dc), playedTint (0x40ff9a3c);
 }
 
 PianoKey::PianoKey (MidiCntrState& c, int i, Kind k)
@@ -81,6 +81,15 @@ void PianoKey::setInstrumentNote (bool isSounding)
     }
 }
 
+void PianoKey::setPlayedByNoteBar (bool played)
+{
+    if (playedByBar != played)
+    {
+        playedByBar = played;
+        repaint();
+    }
+}
+
 void PianoKey::place (float s, juce::Rectangle<int> bounds)
 {
     scale = s;
@@ -99,8 +108,16 @@ void PianoKey::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
     const auto w = kind == white ? 25.0f : 16.0f, h = kind == white ? 152.0f : 100.0f;
-    g.drawImage (pressed ? down : up, { 0.0f, 0.0f, w * scale, h * scale }, juce::RectanglePlacement::stretchToFit);
+    const bool isDown = pressed || playedByBar;
+    g.drawImage (isDown ? down : up, { 0.0f, 0.0f, w * scale, h * scale }, juce::RectanglePlacement::stretchToFit);
     drawnPressed = pressed;
+
+    if (isDown)
+    {
+        // A warm glow on the keys this editor plays.
+        g.setColour (playedTint);
+        g.fillRect (getLocalBounds());
+    }
 
     if (instrumentNote)
     {

@@ -36,11 +36,15 @@ public:
     /** Marks (or unmarks) the key's note as sounding on the instrument. */
     void setInstrumentNote (bool sounding);
 
+    /** Shows the key down while the note bar plays its note. */
+    void setPlayedByNoteBar (bool played);
+
     /** Places the key (x, y, width, height in the pad) and its scale. */
     void place (float scale, juce::Rectangle<int> bounds);
 
     bool isPressed() const noexcept { return pressed; }
     bool isInstrumentNote() const noexcept { return instrumentNote; }
+    bool isPlayedByNoteBar() const noexcept { return playedByBar; }
     bool isDrawnPressed() const noexcept { return drawnPressed; }
     int getVelocity() const noexcept { return velocity; }
     int getIndex() const noexcept { return index; }
@@ -60,7 +64,7 @@ private:
     MidiCntrState& controller;
     const int index;
     const Kind kind;
-    bool pressed = false, drawnPressed = false, instrumentNote = false;
+    bool pressed = false, drawnPressed = false, instrumentNote = false, playedByBar = false;
     int velocity = 0, sounding = -1;
     float scale = 1.0f;
     juce::Image up, down;

@@ -87,10 +87,26 @@ void PianoPad::showInstrumentNote (int note, bool sounding)
         keys.getUnchecked (index)->setInstrumentNote (sounding);
 }
 
-void PianoPad::refreshInstrumentNotes()
+void PianoPad::showNoteBarNote (int note, bool playing)
+{
+    if (! juce::isPositiveAndBelow (note, 128))
+        return;
+
+    noteBarNotes[(size_t) note] = playing;
+    const int index = note - 12 * controller.getKeyboard().octave.load();
+
+    if (juce::isPositiveAndBelow (index, numKeys))
+        keys.getUnchecked (index)->setPlayedByNoteBar (playing);
+}
+
+void PianoPad::refreshMarks()
 {
     for (auto* key : keys)
-        key->setInstrumentNote (isInstrumentNote (key->currentNote()));
+    {
+        const int note = key->currentNote();
+        key->setInstrumentNote (isInstrumentNote (note));
+        key->setPlayedByNoteBar (note < 128 && noteBarNotes[(size_t) note]);
+    }
 }
 
 void PianoPad::paint (juce::Graphics& g)

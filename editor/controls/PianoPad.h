@@ -35,8 +35,11 @@ public:
     /** A note (0..127) started or stopped sounding on the instrument. */
     void showInstrumentNote (int note, bool sounding);
 
-    /** The instrument's notes are marked again after the octave changed. */
-    void refreshInstrumentNotes();
+    /** A note (0..127) of the note bar started or stopped. */
+    void showNoteBarNote (int note, bool playing);
+
+    /** The instrument's and the note bar's notes are marked again after the octave changed. */
+    void refreshMarks();
 
     /** True while the note sounds on the instrument as far as the piano knows. */
     bool isInstrumentNote (int note) const noexcept { return juce::isPositiveAndBelow (note, 128) && instrumentNotes[(size_t) note]; }
@@ -47,7 +50,7 @@ private:
     MidiCntrState& controller;
     juce::OwnedArray<PianoKey> keys;
     std::unique_ptr<KeyOverlay> overlay;
-    std::bitset<128> instrumentNotes;
+    std::bitset<128> instrumentNotes, noteBarNotes;
     float scale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoPad)
