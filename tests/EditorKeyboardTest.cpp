@@ -375,6 +375,7 @@ TEST_F (EditorKeyboard, ScreenshotOfTheKeyboardWithKeysHeld)
     pump (100);
 
     EXPECT_TRUE (saveScreenshot (snapshot (keyboard()), "keyboard-keys-held"));
+    EXPECT_TRUE (saveScreenshot (keyboard().createComponentSnapshot ({ 0, 0, 600, 172 }, true, 2.0f), "keyboard-keys-held-left-2x"));
     EXPECT_TRUE (saveScreenshot (snapshot (main()), "editor-keyboard-keys-held"));
     driver->release (overlay(), keyPoint (28));
 }

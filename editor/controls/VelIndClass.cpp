@@ -5,7 +5,8 @@
 
 namespace
 {
-    const juce::Rectangle<int> baseBounds (35, 38, 120, 70);
+    // Tall enough for the whole bar (16 + 103 pixels): a bar cut off at the bottom looks broken.
+    const juce::Rectangle<int> baseBounds (35, 38, 74, 121);
 }
 
 VelIndClass::VelIndClass (MidiCntrState& c) : controller (c), frame (EditorArt::get (EditorArt::velocityFrame))

@@ -22,7 +22,7 @@ public:
     /** The value shown, -1 before the first set. */
     int getValue() const noexcept { return value; }
 
-    /** Scales the indicator and places it at its base bounds (35, 38, 120, 70) times s. */
+    /** Scales the indicator and places it at its base bounds (35, 38, 74, 121) times s. */
     void setScale (float s);
 
     void paint (juce::Graphics&) override;
