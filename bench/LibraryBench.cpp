@@ -36,7 +36,7 @@ static void loadAndListLargeLibrary (benchmark::State& state)
 
     for (auto _ : state)
     {
-        ProgramLibrary library;
+        ProgramLibrary library { DataFolder::applicationData() };
         library.loadFile (file);
         const auto rows = library.visibleSummaries();
         benchmark::DoNotOptimize (rows.data());
@@ -52,7 +52,7 @@ BENCHMARK (loadAndListLargeLibrary)->Unit (benchmark::kMillisecond);
 static void filterLargeLibrary (benchmark::State& state)
 {
     const auto file = writeLargeLibrary();
-    ProgramLibrary library;
+    ProgramLibrary library { DataFolder::applicationData() };
     library.loadFile (file);
 
     for (auto _ : state)

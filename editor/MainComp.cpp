@@ -5,6 +5,7 @@
 #include "host/TonvexAudioProcessor.h"
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
+#include "editor/librarian/Lib_Manager_Win.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ namespace
 
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
-    : processor (p), controller (p.getController())
+    : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder())
 {
     setOpaque (true);
     readLayout();
@@ -97,6 +98,7 @@ MainComp::~MainComp()
 
     closeMidiMonitor();
     progressBar.reset();
+    libraryWindow.reset();
     aboutPanel.reset();
     midiSetup.reset();
     editorPanel.reset();
@@ -321,7 +323,7 @@ void MainComp::connectControls()
 {
     auto& panel = *editorPanel;
 
-    // The library window comes with the program library: its button does nothing yet.
+    panel.getLibraryButton().onClick = [this] (int) { openLibraryWindow(); };
     panel.getAppBar().onFunctionButton = [this] (int id) { runFunctionButton (id); };
     panel.getAppBar().getChannelLabel().onClick = [this] { showChannelMenu(); };
     panel.getDisplay().onZoneClicked = [this] (int zone) { displayZoneClicked (zone); };
@@ -685,6 +687,16 @@ void MainComp::endTransfer()
 }
 
 //==============================================================================
+void MainComp::openLibraryWindow()
+{
+    if (libraryWindow == nullptr)
+        libraryWindow = std::make_unique<Lib_Manager_Win> (processor, fileMan);
+
+    libraryWindow->setVisible (true);
+    libraryWindow->toFront (true);
+}
+
+//==============================================================================
 void MainComp::copyCurrentProgram()
 {
     const auto record = controller.currentProgramData();
@@ -783,7 +795,7 @@ void MainComp::handleFileMenu (int result)
     switch (result)
     {
         case loadProgramItem:
-            FileMan::chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
+            fileMan.chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
             {
                 if (safe == nullptr)
                     return;
@@ -802,7 +814,7 @@ void MainComp::handleFileMenu (int result)
             const auto record = controller.currentProgramData();
             DSI_Program program;
             program.setData (record.data(), record.size());
-            FileMan::saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
+            fileMan.saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
             break;
         }
 

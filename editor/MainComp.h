@@ -10,10 +10,12 @@
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
 #include "dialogs/ProgBar.h"
+#include "library/FileMan.h"
 #include "model/DSI_Program.h"
 
 class TonvexAudioProcessor;
 class MidiCntrState;
+class Lib_Manager_Win;
 
 //==============================================================================
 /**
@@ -124,6 +126,15 @@ public:
     /** Shows the current program again everywhere (the refresh event). */
     void refreshAll();
 
+    /** Creates the library window on first use, shows it and brings it to the front. */
+    void openLibraryWindow();
+
+    /** The library window once it was opened, else nullptr. */
+    Lib_Manager_Win* getLibraryWindow() const noexcept { return libraryWindow.get(); }
+
+    /** The file dialogs of this editor (and of its library window). */
+    FileMan& getFileMan() noexcept { return fileMan; }
+
     /** Copies the current program to the clipboard. */
     void copyCurrentProgram();
 
@@ -225,8 +236,10 @@ private:
     TonvexAudioProcessor& processor;
     MidiCntrState& controller;
     Geometry geometry;
+    FileMan fileMan;
 
     std::unique_ptr<EditorPanel> editorPanel;
+    std::unique_ptr<Lib_Manager_Win> libraryWindow;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<ProgBar> progressBar;

@@ -1,7 +1,6 @@
 #include "MidiMonitorPanel.h"
 #include "EditorFonts.h"
 #include "device/MidiCntrState.h"
-#include "library/FileMan.h"
 
 namespace
 {
@@ -20,7 +19,7 @@ namespace
 
 //==============================================================================
 MidiMonitorPanel::MidiMonitorPanel (MidiCntrState& c, bool withClose)
-    : controller (c), log (c.getTable()), hasClose (withClose)
+    : controller (c), log (c.getTable()), fileMan (c.getApplicationDataFolder()), hasClose (withClose)
 {
     setOpaque (false);
 
@@ -175,7 +174,7 @@ void MidiMonitorPanel::saveSysex()
     }
 
     juce::Component::SafePointer<MidiMonitorPanel> safe (this);
-    FileMan::chooseAndSave (FileMan::saveMonitorSysex, "MIDI Monitor", bytes, [safe] (const juce::Result& result)
+    fileMan.chooseAndSave (FileMan::saveMonitorSysex, "MIDI Monitor", bytes, [safe] (const juce::Result& result)
     {
         if (safe != nullptr)
             safe->saved (result, "SysEx");
@@ -188,7 +187,7 @@ void MidiMonitorPanel::saveText()
     juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     juce::Component::SafePointer<MidiMonitorPanel> safe (this);
-    FileMan::chooseAndSave (FileMan::saveMonitorText, "MIDI Monitor", bytes, [safe] (const juce::Result& result)
+    fileMan.chooseAndSave (FileMan::saveMonitorText, "MIDI Monitor", bytes, [safe] (const juce::Result& result)
     {
         if (safe != nullptr)
             safe->saved (result, "Text");

@@ -5,6 +5,7 @@
 
 #include "controls/StsBut.h"
 #include "device/MidiMonitorLog.h"
+#include "library/FileMan.h"
 
 class MidiCntrState;
 
@@ -69,6 +70,8 @@ public:
     StsBut& getCloseButton() noexcept { return closeButton; }
     StsBut& getKindSwitch (MidiMonitorLog::Kind kind) noexcept { return *kindSwitches[(int) kind]; }
     juce::ListBox& getList() noexcept { return list; }
+    /** The save dialogs of the monitor. */
+    FileMan& getFileMan() noexcept { return fileMan; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -83,6 +86,7 @@ private:
 
     MidiCntrState& controller;
     MidiMonitorLog log;
+    FileMan fileMan;
     std::vector<const MidiMonitorLog::Line*> shown;
     int kindMask = (1 << MidiMonitorLog::numKinds) - 1;
     bool paused = false;

@@ -1,5 +1,4 @@
 #include "FileMan.h"
-#include "device/storage/DataFolder.h"
 #include "library/ProgramFileIO.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,60 +22,6 @@ namespace
             { FileMan::saveMonitorText,  true, { "*.txt" },           "Save the MIDI Monitor as Text" },
         };
         return kinds;
-    }
-
-    FileMan::Chooser& testChooser()
-    {
-        static FileMan::Chooser chooser;
-        return chooser;
-    }
-
-    //==============================================================================
-    // The native chooser must outlive launchAsync until its callback has run. One
-    // dialog is open at a time; a new one replaces the old, and whatever is still
-    // open when JUCE shuts down is deleted with it.
-    class ActiveChooser : private juce::DeletedAtShutdown
-    {
-    public:
-        ~ActiveChooser() override       { clearSingletonInstance(); }
-
-        static juce::FileChooser* hold (std::unique_ptr<juce::FileChooser> chooser)
-        {
-            auto& active = getInstance()->chooser;
-            active = std::move (chooser);
-            return active.get();
-        }
-
-        static void release (juce::FileChooser* finished)
-        {
-            if (auto* instance = getInstanceWithoutCreating())
-                if (instance->chooser.get() == finished)
-                    instance->chooser.reset();
-        }
-
-        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ActiveChooser)
-
-    private:
-        std::unique_ptr<juce::FileChooser> chooser;
-    };
-
-    JUCE_IMPLEMENT_SINGLETON (ActiveChooser)
-
-    void launchNative (const FileMan::DialogKind& row, const juce::File& initial, FileMan::ChosenCallback finish)
-    {
-        const int flags = row.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                         | juce::FileBrowserComponent::warnAboutOverwriting
-                                   : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-
-        auto* chooser = ActiveChooser::hold (std::make_unique<juce::FileChooser> (row.title, initial,
-                                                                                  FileMan::patternString (row.kind)));
-        chooser->launchAsync (flags, [finish, chooser] (const juce::FileChooser& done)
-        {
-            const auto result = done.getResult();
-            // Not deleted here: the chooser is still on the stack that called us.
-            juce::MessageManager::callAsync ([chooser] { ActiveChooser::release (chooser); });
-            finish (result);
-        });
     }
 }
 
@@ -115,9 +60,16 @@ juce::String FileMan::withSaveExtension (const juce::String& path, int kind)
     return path + row->patterns[0].fromFirstOccurrenceOf ("*", false, false);
 }
 
-juce::File FileMan::saveFolder()
+FileMan::FileMan (const juce::File& folder)
+    : applicationDataFolder (folder)
 {
-    return DataFolder::applicationData().getParentDirectory().getChildFile ("Merrowfold");
+}
+
+FileMan::~FileMan() = default;
+
+juce::File FileMan::saveFolder() const
+{
+    return applicationDataFolder.getParentDirectory().getChildFile ("Merrowfold");
 }
 
 //==============================================================================
@@ -139,20 +91,41 @@ void FileMan::chooseFile (int kind, const juce::String& suggestedName, ChosenCal
         onChosen (save ? juce::File (withSaveExtension (result.getFullPathName(), kind)) : result);
     };
 
-    if (testChooser() != nullptr)
+    if (chooser != nullptr)
     {
-        finish (testChooser() (kind, initial));
+        finish (chooser (kind, initial));
         return;
     }
 
     launchNative (*row, initial, std::move (finish));
 }
 
-void FileMan::setChooserForTesting (Chooser chooser)
+void FileMan::setChooser (Chooser newChooser)
 {
-    testChooser() = std::move (chooser);
+    chooser = std::move (newChooser);
 }
 
+void FileMan::launchNative (const DialogKind& row, const juce::File& initial, ChosenCallback finish)
+{
+    const int flags = row.save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                     | juce::FileBrowserComponent::warnAboutOverwriting
+                               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    // A new dialog replaces one still open; destroying a FileChooser closes it unanswered.
+    active = std::make_unique<juce::FileChooser> (row.title, initial, patternString (row.kind));
+
+    active->launchAsync (flags, [this, finish] (const juce::FileChooser& done)
+    {
+        const auto result = done.getResult();
+
+        // The chooser is still on the stack that called us: it is deleted afterwards.
+        std::shared_ptr<juce::FileChooser> finished (std::move (active));
+        juce::MessageManager::callAsync ([finished] {});
+        finish (result);
+    });
+}
+
+//==============================================================================
 //==============================================================================
 void FileMan::chooseAndLoadProgram (ReadCallback onRead)
 {

@@ -2,6 +2,9 @@
 
 #include "model/ProgramFiles.h"
 #include <functional>
+#include <memory>
+
+namespace juce { class FileChooser; }
 
 //==============================================================================
 /**
@@ -13,8 +16,13 @@
     once the user has chosen. A cancelled dialog calls nothing back, so the
     operation that asked simply does not happen.
 
-    Tests install a chooser of their own that answers at once with the path a
-    real user would have picked.
+    Each owner (the editor, the library window) holds one, made with the
+    application-data folder of its instance: save dialogs open beside that
+    folder. One native dialog is open per FileMan at a time; a new one
+    replaces the old, and destroying the FileMan closes it without a call.
+
+    Tests install a chooser of their own on the instance, which answers at
+    once with the path a real user would have picked.
 */
 class FileMan
 {
@@ -54,35 +62,48 @@ public:
         of its own (a "." after the last folder separator, 3 characters or more with the dot). */
     static juce::String withSaveExtension (const juce::String& path, int kind);
 
-    /** The folder a save dialog opens in: "Merrowfold" beside the application-data folder. */
-    static juce::File saveFolder();
-
     //==============================================================================
+    /** Dialogs for the instance whose application-data folder this is. */
+    explicit FileMan (const juce::File& applicationDataFolder);
+    ~FileMan();
+
+    /** The folder a save dialog opens in: "Merrowfold" beside the application-data folder. */
+    juce::File saveFolder() const;
+
     /** Shows the dialog of the kind; calls back with the chosen file (the save-name
         extension rule applied), or not at all when the user cancels. */
-    static void chooseFile (int kind, const juce::String& suggestedName, ChosenCallback onChosen);
+    void chooseFile (int kind, const juce::String& suggestedName, ChosenCallback onChosen);
 
-    /** Replaces the native dialogs (an empty function restores them). */
-    static void setChooserForTesting (Chooser chooser);
+    /** Replaces this instance's native dialogs (an empty function restores them). */
+    void setChooser (Chooser chooser);
+
+    /** True while a native dialog of this instance is open. */
+    bool isDialogOpen() const noexcept                  { return active != nullptr; }
 
     //==============================================================================
     /** Asks for a program file and reads it; the callback gets the program or the reason. */
-    static void chooseAndLoadProgram (ReadCallback onRead);
+    void chooseAndLoadProgram (ReadCallback onRead);
 
     /** Asks for a bank file and reads it; the callback gets the programs or the reason. */
-    static void chooseAndLoadBank (ReadCallback onRead);
+    void chooseAndLoadBank (ReadCallback onRead);
 
     /** Asks where to save and writes the bytes there (the old file is replaced only once
         the new one is complete). */
-    static void chooseAndSave (int kind, const juce::String& suggestedName, const juce::MemoryBlock& bytes,
-                               ResultCallback onSaved);
+    void chooseAndSave (int kind, const juce::String& suggestedName, const juce::MemoryBlock& bytes,
+                        ResultCallback onSaved);
 
     /** Saves a program's 1176-byte edit-buffer message under a chosen name. */
-    static void saveProgramFile (const juce::MemoryBlock& message, const juce::String& name, ResultCallback onSaved);
+    void saveProgramFile (const juce::MemoryBlock& message, const juce::String& name, ResultCallback onSaved);
 
     /** Saves the 99 slots of a bank as program dumps of the given bank number. */
-    static void saveBankFile (const Bank_Program& bank, int bankNumber, const juce::String& name, ResultCallback onSaved);
+    void saveBankFile (const Bank_Program& bank, int bankNumber, const juce::String& name, ResultCallback onSaved);
 
 private:
-    FileMan() = delete;
+    void launchNative (const DialogKind& row, const juce::File& initial, ChosenCallback finish);
+
+    const juce::File applicationDataFolder;
+    Chooser chooser;
+    std::unique_ptr<juce::FileChooser> active;
+
+    JUCE_DECLARE_NON_COPYABLE (FileMan)
 };

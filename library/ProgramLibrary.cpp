@@ -2,10 +2,12 @@
 #include "device/MidiCntrState.h"
 #include "device/storage/DataFolder.h"
 #include "library/FileMan.h"
+#include "library/LibraryMerge.h"
 #include "device/PresetBankState.h"
 #include "library/ProgramFileIO.h"
 #include "model/DSI_Program.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -23,7 +25,10 @@ namespace
 }
 
 //==============================================================================
-ProgramLibrary::ProgramLibrary() = default;
+ProgramLibrary::ProgramLibrary (const juce::File& folder)
+    : applicationDataFolder (folder)
+{
+}
 
 const ProgramRecord& ProgramLibrary::program (int position) const
 {
@@ -31,9 +36,9 @@ const ProgramRecord& ProgramLibrary::program (int position) const
     return programs[(size_t) position];
 }
 
-juce::File ProgramLibrary::dataFolderFile()
+juce::File ProgramLibrary::dataFolderFile() const
 {
-    return DataFolder::file (fileName);
+    return DataFolder::file (fileName, applicationDataFolder);
 }
 
 //==============================================================================
@@ -47,7 +52,10 @@ juce::Result ProgramLibrary::loadFile (const juce::File& source)
     replaceWith (read.programs);
     file = source;
     modified = false;
-    dataFolderCopyCurrent = source == dataFolderFile();
+
+    if (source == dataFolderFile())
+        rememberFileState (read.programs);
+
     setFilter (0, filterCategory);
     return juce::Result::ok();
 }
@@ -71,7 +79,9 @@ juce::Result ProgramLibrary::saveFile (const juce::File& target)
     {
         file = target;
         modified = false;
-        dataFolderCopyCurrent = dataFolderCopyCurrent || target == dataFolderFile();
+
+        if (target == dataFolderFile())
+            rememberFileState (programs);
     }
 
     return result;
@@ -79,18 +89,81 @@ juce::Result ProgramLibrary::saveFile (const juce::File& target)
 
 juce::Result ProgramLibrary::saveDataFolderFile()
 {
-    if (dataFolderCopyCurrent)
-        return juce::Result::ok();
+    const auto target = dataFolderFile();
 
-    const auto result = ProgramFileIO::writeFile (dataFolderFile(), ProgramFiles::libraryFileBytes (programs));
+    // One instance at a time reads, merges and writes; other processes wait here too.
+    juce::InterProcessLock lock ("TonvexLibrary" + juce::String::toHexString (target.getFullPathName().hashCode64()));
+    const juce::InterProcessLock::ScopedLockType hold (lock);
+
+    if (! hold.isLocked())
+        return juce::Result::fail ("The library file is in use by another program; it was not written.");
+
+    // Only a library file that reads counts as the others' version: a file that is missing
+    // or damaged never makes this library drop what it had.
+    auto theirs = fileBase;
+
+    if (target.existsAsFile())
+        if (auto read = ProgramFileIO::readPrograms (target, ProgramFiles::Kind::library); read.ok())
+            theirs = std::move (read.programs);
+
+    auto merged = LibraryMerge::merge (fileBase, programs, theirs);
+
+    if (merged != programs)
+        takeMerged (merged);
+
+    if (merged == theirs && target.existsAsFile())
+    {
+        rememberFileState (std::move (theirs));
+        modified = false;
+        return juce::Result::ok();
+    }
+
+    const auto result = ProgramFileIO::writeFile (target, ProgramFiles::libraryFileBytes (merged));
 
     if (result.wasOk())
     {
+        rememberFileState (std::move (merged));
         modified = false;
-        dataFolderCopyCurrent = true;
     }
 
     return result;
+}
+
+bool ProgramLibrary::dataFolderFileChangedElsewhere() const
+{
+    const auto target = dataFolderFile();
+    return target.existsAsFile() && ! (stampOf (target) == fileStamp);
+}
+
+ProgramLibrary::FileStamp ProgramLibrary::stampOf (const juce::File& file)
+{
+    // JUCE gives modification times in whole seconds on Linux: too coarse for two instances.
+    std::error_code error;
+    const std::filesystem::path path (file.getFullPathName().toStdString());
+    FileStamp stamp;
+    stamp.time = std::filesystem::last_write_time (path, error);
+    stamp.size = error ? -1 : (juce::int64) std::filesystem::file_size (path, error);
+    return error ? FileStamp() : stamp;
+}
+
+void ProgramLibrary::rememberFileState (std::vector<ProgramRecord> content)
+{
+    fileBase = std::move (content);
+    fileStamp = stampOf (dataFolderFile());
+}
+
+void ProgramLibrary::takeMerged (std::vector<ProgramRecord> merged)
+{
+    // The selection follows its program when another instance's change moved it.
+    const auto selected = juce::isPositiveAndBelow (selectedProgram, size()) ? std::optional<ProgramRecord> (programs[(size_t) selectedProgram])
+                                                                               : std::nullopt;
+    replaceWith (std::move (merged));
+    modified = true;
+    rebuildRows();
+
+    if (selected.has_value())
+        if (const auto found = std::find (programs.begin(), programs.end(), *selected); found != programs.end())
+            selectRow (rows.indexOf ((int) (found - programs.begin())));
 }
 
 //==============================================================================
@@ -364,10 +437,29 @@ LibraryPrompt ProgramLibrary::requestDelete() const
 
 void ProgramLibrary::deleteProgram (int position)
 {
-    if (! juce::isPositiveAndBelow (position, size()))
+    deletePrograms ({ position });
+}
+
+void ProgramLibrary::deletePrograms (const juce::Array<int>& positions)
+{
+    std::vector<bool> doomed ((size_t) size(), false);
+    bool any = false;
+
+    for (auto p : positions)
+        if (juce::isPositiveAndBelow (p, size()))
+            doomed[(size_t) p] = any = true;
+
+    if (! any)
         return;
 
-    programs.erase (programs.begin() + position);
+    std::vector<ProgramRecord> kept;
+    kept.reserve (programs.size());
+
+    for (size_t p = 0; p < programs.size(); ++p)
+        if (! doomed[p])
+            kept.push_back (programs[p]);
+
+    programs = std::move (kept);
     changed();
     rebuildRows();
 }
@@ -403,6 +495,18 @@ void ProgramLibrary::setFilter (int mode, int category)
     filterMode = mode == 1 ? 1 : 0;
     filterCategory = category;
     rebuildRows();
+}
+
+void ProgramLibrary::setNameFilter (const juce::String& text)
+{
+    nameFilter = text;
+    rebuildRows();
+}
+
+const juce::String& ProgramLibrary::nameOf (int position) const
+{
+    jassert (juce::isPositiveAndBelow (position, size()));
+    return names[(size_t) position];
 }
 
 std::vector<ProgramSummary> ProgramLibrary::visibleSummaries() const
@@ -445,8 +549,15 @@ ProgramLibrary::Buttons ProgramLibrary::buttons() const
 void ProgramLibrary::changed()
 {
     modified = true;
-    dataFolderCopyCurrent = false;
     recount();
+}
+
+bool ProgramLibrary::listed (int position) const
+{
+    if (filterMode == 1 && programs[(size_t) position][ProgramFormat::categoryOffset] != filterCategory)
+        return false;
+
+    return nameFilter.isEmpty() || names[(size_t) position].containsIgnoreCase (nameFilter);
 }
 
 void ProgramLibrary::rebuildRows()
@@ -455,7 +566,7 @@ void ProgramLibrary::rebuildRows()
     rows.ensureStorageAllocated (size());
 
     for (int p = 0; p < size(); ++p)
-        if (filterMode == 0 || programs[(size_t) p][ProgramFormat::categoryOffset] == filterCategory)
+        if (listed (p))
             rows.add (p);
 
     selectedRow = selectedProgram = -1;
@@ -464,9 +575,14 @@ void ProgramLibrary::rebuildRows()
 void ProgramLibrary::recount()
 {
     counts.fill (0);
+    names.clear();
+    names.reserve (programs.size());
 
     for (const auto& record : programs)
+    {
         ++counts[record[ProgramFormat::categoryOffset]];
+        names.push_back (ProgramSummary::nameOf (record));
+    }
 }
 
 void ProgramLibrary::replaceWith (std::vector<ProgramRecord> newPrograms)
@@ -480,7 +596,3 @@ bool ProgramLibrary::contains (const ProgramRecord& record) const
     return std::find (programs.begin(), programs.end(), record) != programs.end();
 }
 
-juce::String ProgramLibrary::nameOf (int position) const
-{
-    return ProgramSummary::of (program (position)).name;
-}

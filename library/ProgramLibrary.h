@@ -5,6 +5,8 @@
 #include "model/ProgramFiles.h"
 #include "library/ProgramSummary.h"
 
+#include <filesystem>
+
 class MidiCntrState;
 
 //==============================================================================
@@ -12,7 +14,13 @@ class MidiCntrState;
     The program library: an open-ended list of program records that the user
     collects from banks, files and the current program, filters by category,
     renames, deletes and applies. It lives in "p12Lib.p12l" in the data folder
-    and can be saved to and loaded from library files anywhere.
+    of the instance that owns it and can be saved to and loaded from library
+    files anywhere.
+
+    Several plug-in instances share that file: every write first reads the
+    file again and merges what the others added or removed since this one
+    last read it (LibraryMerge), under a lock held across processes, and
+    writes the result in one piece.
 
     A load first stages the programs it found (dropping repeats within that
     load); the user then decides between appending and replacing. Every
@@ -38,7 +46,9 @@ public:
     /** The largest category byte counted (a byte holds 0..255). */
     static constexpr int numCategoryValues = 256;
 
-    ProgramLibrary();
+    /** A library whose own file is "p12Lib.p12l" in the data folder of this
+        application-data folder. */
+    explicit ProgramLibrary (const juce::File& applicationDataFolder);
 
     //==============================================================================
     /** The number of programs. */
@@ -57,7 +67,7 @@ public:
     const juce::File& getFile() const noexcept                  { return file; }
 
     /** "p12Lib.p12l" in the data folder. */
-    static juce::File dataFolderFile();
+    juce::File dataFolderFile() const;
 
     //==============================================================================
     /** Replaces the library with a library file's programs (no question asked); a file
@@ -70,9 +80,15 @@ public:
     /** Writes the library as a library file; an empty library writes nothing. */
     juce::Result saveFile (const juce::File& target);
 
-    /** Writes "p12Lib.p12l" when the library changed since it was last loaded from or
-        written to it (an emptied library is written empty, so it stays empty). */
+    /** Brings "p12Lib.p12l" and the library together: what other instances added to or
+        removed from the file since this library last read or wrote it is merged in, and
+        the file is written when it then differs (an emptied library is written empty, so
+        it stays empty). Nothing is written while the library and the file agree. */
     juce::Result saveDataFolderFile();
+
+    /** True when "p12Lib.p12l" was written by someone else since this library last read
+        or wrote it (saveDataFolderFile takes their changes in). */
+    bool dataFolderFileChangedElsewhere() const;
 
     //==============================================================================
     /** The "LOAD" menu: library file, bank file, the eight banks, the preset bank. */
@@ -137,6 +153,9 @@ public:
     /** The answer "OK": program p leaves the library. */
     void deleteProgram (int position);
 
+    /** Several programs leave the library at once (positions in any order). */
+    void deletePrograms (const juce::Array<int>& positions);
+
     /** Makes the selected program the current program and the content of the preset bank's
         current entry; false when nothing is selected. */
     bool applySelected (MidiCntrState& controller) const;
@@ -147,6 +166,15 @@ public:
     //==============================================================================
     /** Mode 0 lists every program, mode 1 those of the category; clears the selection. */
     void setFilter (int mode, int category);
+
+    /** Lists only the programs whose name contains the text, in any case (together with
+        the category filter); an empty text lists every name. Clears the selection. */
+    void setNameFilter (const juce::String& text);
+
+    const juce::String& getNameFilter() const noexcept          { return nameFilter; }
+
+    /** The name of program p, trailing spaces removed. */
+    const juce::String& nameOf (int position) const;
 
     int getFilterMode() const noexcept                          { return filterMode; }
     int getFilterCategory() const noexcept                      { return filterCategory; }
@@ -184,11 +212,32 @@ private:
     void recount();
     void replaceWith (std::vector<ProgramRecord> newPrograms);
     bool contains (const ProgramRecord& record) const;
-    juce::String nameOf (int position) const;
+    bool listed (int position) const;
+    void takeMerged (std::vector<ProgramRecord> merged);
+    void rememberFileState (std::vector<ProgramRecord> content);
 
+    const juce::File applicationDataFolder;
     std::vector<ProgramRecord> programs, staged;
-    bool modified = false, dataFolderCopyCurrent = true;
+    std::vector<juce::String> names;
+
+    // What "p12Lib.p12l" held when this library last read or wrote it, and its stamp then
+    // (size and modification time to the nanosecond: two writes within a second differ).
+    struct FileStamp
+    {
+        juce::int64 size = -1;
+        std::filesystem::file_time_type time {};
+
+        bool operator== (const FileStamp& other) const noexcept { return size == other.size && time == other.time; }
+    };
+
+    static FileStamp stampOf (const juce::File& file);
+
+    std::vector<ProgramRecord> fileBase;
+    FileStamp fileStamp;
+
+    bool modified = false;
     int filterMode = 0, filterCategory = 0;
+    juce::String nameFilter;
     juce::Array<int> rows;
     int selectedRow = -1, selectedProgram = -1;
     std::array<int, numCategoryValues> counts {};

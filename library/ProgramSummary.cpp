@@ -24,6 +24,19 @@ ProgramSummary ProgramSummary::of (const ProgramRecord& record)
     return summarise (scratch, record);
 }
 
+juce::String ProgramSummary::nameOf (const ProgramRecord& record)
+{
+    juce::juce_wchar text[ProgramFormat::nameLength + 1] {};
+    int length = 0;
+
+    // The same characters the bank model shows: zero bytes are left out.
+    for (int i = 0; i < ProgramFormat::nameLength; ++i)
+        if (const auto c = record[(size_t) (ProgramFormat::nameOffset + i)]; c != 0)
+            text[length++] = (juce::juce_wchar) c;
+
+    return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<juce::CharPointer_UTF32::CharType*> (text))).trimEnd();
+}
+
 std::vector<ProgramSummary> ProgramSummary::of (const std::vector<ProgramRecord>& records)
 {
     Bank_Program scratch ("Summary");

@@ -21,6 +21,9 @@ struct ProgramSummary
     /** The texts of one record. */
     static ProgramSummary of (const ProgramRecord& record);
 
+    /** Only the name, trailing spaces removed (cheap: for filtering large libraries). */
+    static juce::String nameOf (const ProgramRecord& record);
+
     /** The texts of many records, in order. */
     static std::vector<ProgramSummary> of (const std::vector<ProgramRecord>& records);
 };

@@ -238,11 +238,10 @@ TEST_F (EditorWithInstrument, FileMenuLoadsAProgramWithoutSendingIt)
     ASSERT_TRUE (programFile.getFile().replaceWithData (file.packEditBuffer().getData(), file.packEditBuffer().getSize()));
 
     int dialogKind = 0;
-    FileMan::setChooserForTesting ([&] (int kind, const juce::File&) { dialogKind = kind; return programFile.getFile(); });
+    main.getFileMan().setChooser ([&] (int kind, const juce::File&) { dialogKind = kind; return programFile.getFile(); });
 
     main.handleFileMenu (1);
     const bool shown = pumpUntil ([&] { return main.getEditorPanel().getDisplay().getName() == "Tidal Reed"; });
-    FileMan::setChooserForTesting ({});
 
     ASSERT_TRUE (shown);
     EXPECT_EQ (dialogKind, FileMan::loadProgram);
@@ -262,7 +261,7 @@ TEST_F (EditorWithInstrument, FileMenuCancelledOrSavedChangesNothingHere)
     const auto before = controller.currentProgramData();
 
     juce::TemporaryFile saved (".p12p");
-    FileMan::setChooserForTesting ([&] (int kind, const juce::File&)
+    main.getFileMan().setChooser ([&] (int kind, const juce::File&)
     {
         return kind == FileMan::saveProgram ? saved.getFile() : juce::File();
     });
@@ -270,7 +269,6 @@ TEST_F (EditorWithInstrument, FileMenuCancelledOrSavedChangesNothingHere)
     main.handleFileMenu (1);
     main.handleFileMenu (2);
     pumpUntil ([&] { return saved.getFile().existsAsFile(); });
-    FileMan::setChooserForTesting ({});
 
     EXPECT_EQ (controller.currentProgramData(), before);
     ASSERT_TRUE (saved.getFile().existsAsFile());

@@ -202,7 +202,6 @@ namespace
 
         ~EditorMidiMonitor() override
         {
-            FileMan::setChooserForTesting ({});
             driver.reset();
             editor.reset();
             MainComp::setDisplayAreaForTesting ({});
@@ -325,7 +324,7 @@ TEST_F (EditorMidiMonitor, PauseFiltersAndSaves)
 
     juce::TemporaryFile syx (".syx"), txt (".txt");
     std::vector<int> kinds;
-    FileMan::setChooserForTesting ([&] (int kind, const juce::File&)
+    panel.getFileMan().setChooser ([&] (int kind, const juce::File&)
     {
         kinds.push_back (kind);
         return kind == FileMan::saveMonitorSysex ? syx.getFile() : txt.getFile();

@@ -54,9 +54,9 @@ namespace
         /** Saves a bank of a plug-in through the save-bank dialog, as a user would. */
         void saveBankAsUser (Bank_Program& bank, int bankNumber, const juce::String& name)
         {
-            FileMan::setChooserForTesting ([this, name] (int, const juce::File&) { return juce::File (path (name)); });
-            FileMan::saveBankFile (bank, bankNumber, bank.getName(), nullptr);
-            FileMan::setChooserForTesting ({});
+            FileMan files (juce::File (path (name)).getParentDirectory());
+            files.setChooser ([this, name] (int, const juce::File&) { return juce::File (path (name)); });
+            files.saveBankFile (bank, bankNumber, bank.getName(), nullptr);
         }
     };
 

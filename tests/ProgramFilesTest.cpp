@@ -434,38 +434,40 @@ TEST (FileMan, ChoicesReachTheOperationAndCancelDoesNothing)
     const auto dottedFolder = folder.path().getChildFile ("x.y");
     juce::File answer = dottedFolder.getChildFile ("mylib");
     std::vector<std::pair<int, juce::File>> asked;
+    FileMan files (folder.path());
 
-    FileMan::setChooserForTesting ([&] (int kind, const juce::File& initial)
+    files.setChooser ([&] (int kind, const juce::File& initial)
     {
         asked.emplace_back (kind, initial);
         return answer;
     });
 
     int saved = 0;
-    FileMan::chooseAndSave (FileMan::saveLibrary, "Untitled", library (sampleRecords (2)),
-                            [&] (const juce::Result& r) { EXPECT_TRUE (r.wasOk()) << r.getErrorMessage(); ++saved; });
+    files.chooseAndSave (FileMan::saveLibrary, "Untitled", library (sampleRecords (2)),
+                         [&] (const juce::Result& r) { EXPECT_TRUE (r.wasOk()) << r.getErrorMessage(); ++saved; });
 
     EXPECT_EQ (saved, 1);
     EXPECT_EQ (ProgramFileIO::readPrograms (dottedFolder.getChildFile ("mylib.p12l"), ProgramFiles::Kind::library).programs,
                sampleRecords (2));
     ASSERT_EQ (asked.size(), 1u);
     EXPECT_EQ (asked[0].first, 104);
-    EXPECT_EQ (asked[0].second, FileMan::saveFolder().getChildFile ("Untitled"));
+    EXPECT_EQ (asked[0].second, folder.path().getSiblingFile ("Merrowfold").getChildFile ("Untitled"));
 
     // A folder chosen in an open dialog is refused with its reason.
     answer = dottedFolder;
     juce::String refusal;
-    FileMan::chooseAndLoadProgram ([&] (const ProgramFiles::Read& read) { refusal = read.error; });
+    files.chooseAndLoadProgram ([&] (const ProgramFiles::Read& read) { refusal = read.error; });
     EXPECT_TRUE (refusal.contains ("folder")) << refusal;
     EXPECT_EQ (asked.back().second, juce::File());
 
     answer = juce::File();
     int called = 0;
-    FileMan::chooseAndLoadBank ([&] (const ProgramFiles::Read&) { ++called; });
-    FileMan::chooseFile (FileMan::saveProgram, "x", [&] (const juce::File&) { ++called; });
+    files.chooseAndLoadBank ([&] (const ProgramFiles::Read&) { ++called; });
+    files.chooseFile (FileMan::saveProgram, "x", [&] (const juce::File&) { ++called; });
     EXPECT_EQ (called, 0);
 
-    FileMan::setChooserForTesting ({});
+    // The chooser belongs to its instance: another one would show the native dialog.
+    EXPECT_FALSE (FileMan (folder.path()).isDialogOpen());
 }
 
 TEST (FileMan, SavingAProgramAndABankGivesFilesTheLoadersTake)
@@ -473,27 +475,26 @@ TEST (FileMan, SavingAProgramAndABankGivesFilesTheLoadersTake)
     ScopedDataFolder folder;
     const auto dir = folder.path();
     juce::File answer;
-    FileMan::setChooserForTesting ([&] (int, const juce::File&) { return answer; });
+    FileMan files (dir);
+    files.setChooser ([&] (int, const juce::File&) { return answer; });
 
     Bank_Program bank ("User Bank 2");
     bank.initialiseBank();
     bank.storeSlot (98, sampleRecord (98));
 
     answer = dir.getChildFile ("bank");
-    FileMan::saveBankFile (bank, 1, bank.getName(), nullptr);
+    files.saveBankFile (bank, 1, bank.getName(), nullptr);
     answer = dir.getChildFile ("one");
-    FileMan::saveProgramFile (ProgramFiles::programFileBytes (sampleRecord (4)), "Sample 4", nullptr);
+    files.saveProgramFile (ProgramFiles::programFileBytes (sampleRecord (4)), "Sample 4", nullptr);
 
     std::vector<ProgramRecord> loadedBank, loadedProgram;
     answer = dir.getChildFile ("bank.p12b");
-    FileMan::chooseAndLoadBank ([&] (const ProgramFiles::Read& read) { loadedBank = read.programs; });
+    files.chooseAndLoadBank ([&] (const ProgramFiles::Read& read) { loadedBank = read.programs; });
     answer = dir.getChildFile ("one.p12p");
-    FileMan::chooseAndLoadProgram ([&] (const ProgramFiles::Read& read) { loadedProgram = read.programs; });
+    files.chooseAndLoadProgram ([&] (const ProgramFiles::Read& read) { loadedProgram = read.programs; });
 
     EXPECT_EQ (loadedBank, ProgramFiles::recordsOf (bank));
     EXPECT_EQ (loadedProgram, std::vector<ProgramRecord> { sampleRecord (4) });
-
-    FileMan::setChooserForTesting ({});
 }
 
 //==============================================================================

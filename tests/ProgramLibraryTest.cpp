@@ -6,6 +6,7 @@
 #include "LibrarySamples.h"
 #include "host/TonvexAudioProcessor.h"
 #include "library/ProgramFileIO.h"
+#include "library/LibraryMerge.h"
 #include "library/ProgramLibrary.h"
 
 namespace
@@ -20,7 +21,7 @@ namespace
         VirtualMidiService noDevices;
         TonvexAudioProcessor processor { noDevices, folder.path() };
         MidiCntrState& controller = processor.getController();
-        ProgramLibrary library;
+        ProgramLibrary library { folder.path() };
 
         juce::File file (const juce::String& name) const    { return folder.path().getChildFile (name); }
 
@@ -62,8 +63,8 @@ TEST_F (LibraryTest, LoadsTheDataFolderFileAndWritesItBackOnlyWhenChanged)
     EXPECT_TRUE (library.loadDataFolderFile().wasOk());
     EXPECT_EQ (library.size(), 0);
 
-    const auto libFile = ProgramLibrary::dataFolderFile();
-    EXPECT_EQ (libFile, DataFolder::file ("p12Lib.p12l"));
+    const auto libFile = library.dataFolderFile();
+    EXPECT_EQ (libFile, folder.path().getChildFile ("Merrowfold").getChildFile ("p12Lib.p12l"));
 
     // A cut-short library keeps its whole records.
     auto bytes = ProgramFiles::libraryFileBytes (sampleRecords (3));
@@ -84,7 +85,7 @@ TEST_F (LibraryTest, LoadsTheDataFolderFileAndWritesItBackOnlyWhenChanged)
     ASSERT_TRUE (library.saveDataFolderFile().wasOk());
     EXPECT_FALSE (library.isModified());
 
-    ProgramLibrary reloaded;
+    ProgramLibrary reloaded { folder.path() };
     ASSERT_TRUE (reloaded.loadDataFolderFile().wasOk());
     EXPECT_EQ (reloaded.getPrograms(), sampleRecords (2, 2));
 
@@ -127,7 +128,7 @@ TEST_F (LibraryTest, SavesOnlyALibraryWithPrograms)
     EXPECT_FALSE (library.isModified());
     EXPECT_EQ (target.getSize(), 13 + 5 * 1024 + 13);
 
-    ProgramLibrary other;
+    ProgramLibrary other { folder.path() };
     ASSERT_TRUE (other.loadFile (target).wasOk());
     EXPECT_EQ (other.getPrograms(), sampleRecords (5));
 }
@@ -188,7 +189,7 @@ TEST_F (LibraryTest, AWrongFileStagesNothing)
     const Case cases[] = {
         { ProgramLibrary::fromLibraryFile, preset, "neither" },
         { ProgramLibrary::fromProgramBankFile, preset, "No whole program dump" },
-        { ProgramLibrary::fromLibraryFile, DataFolder::applicationData(), "folder" },
+        { ProgramLibrary::fromLibraryFile, folder.path(), "folder" },
         { 999, {}, "Unknown" },
     };
 
@@ -238,7 +239,7 @@ TEST_F (LibraryTest, ClearingAsksToSaveFirst)
 
     // YES: a save that fails keeps the library; a good one clears it.
     EXPECT_EQ (library.answerClear (Answer::yes), ProgramLibrary::ClearStep::chooseSaveFile);
-    EXPECT_TRUE (library.saveAndClear (DataFolder::applicationData()).failed());
+    EXPECT_TRUE (library.saveAndClear (folder.path()).failed());
     EXPECT_EQ (library.size(), 3);
     ASSERT_TRUE (library.saveAndClear (file ("kept.p12l")).wasOk());
     EXPECT_EQ (library.size(), 0);
@@ -383,4 +384,84 @@ TEST_F (LibraryTest, ApplyingMakesTheSelectedProgramCurrent)
     EXPECT_EQ (controller.getProgramBank().slotRecord (6), sampleRecord (3));
     EXPECT_EQ (processor.getCurrentProgram(), 6);
     EXPECT_TRUE (events.contains (DeviceEvent::refresh()));
+}
+
+//==============================================================================
+TEST (LibraryMerge, NeitherSideLosesTheOthersAdditionsAndDeletionsStick)
+{
+    using Records = std::vector<ProgramRecord>;
+    const auto a = sampleRecord (1), b = sampleRecord (2), c = sampleRecord (3), d = sampleRecord (4);
+    const auto renamedB = ProgramLibrary::withName (b, "Renamed", -1);
+
+    struct Case { const char* what; Records base, ours, theirs, expected; };
+    const Case cases[] = {
+        { "they added",                   { a, b },    { a, b },       { a, b, c },    { a, b, c } },
+        { "we added",                     { a, b },    { a, b, c },    { a, b },       { a, b, c } },
+        { "both added",                   { a },       { a, b },       { a, c },       { a, b, c } },
+        { "they deleted, we added",       { a, b },    { a, b, c },    { b },          { b, c } },
+        { "we deleted, they added",       { a, b },    { b },          { a, b, d },    { b, d } },
+        { "they renamed, we added",       { a, b },    { a, b, c },    { a, renamedB },{ a, c, renamedB } },
+        { "copies are counted",           { a, a },    { a, a, a },    { a },          { a, a } },
+        { "their order when we did not change", { a, b, c }, { a, b, c }, { c, a },   { c, a } },
+        { "our order when they did not change", { a, b, c }, { c, b },    { a, b, c }, { c, b } },
+    };
+
+    for (const auto& k : cases)
+        EXPECT_EQ (LibraryMerge::merge (k.base, k.ours, k.theirs), k.expected) << k.what;
+}
+
+namespace
+{
+    /** Adds sample record n as it is (its own name and category). */
+    void addSample (ProgramLibrary& library, int seed)
+    {
+        library.addProgram (sampleRecord (seed), "Sample " + juce::String (seed), seed % 26);
+    }
+}
+
+TEST_F (LibraryTest, TwoLibrariesOnOneFileKeepEachOthersAdditions)
+{
+    ProgramLibrary other { folder.path() };
+    ASSERT_TRUE (library.loadDataFolderFile().wasOk());
+    ASSERT_TRUE (other.loadDataFolderFile().wasOk());
+
+    addSample (library, 1);
+    ASSERT_TRUE (library.saveDataFolderFile().wasOk());
+    EXPECT_FALSE (library.dataFolderFileChangedElsewhere());
+
+    addSample (other, 2);
+    ASSERT_TRUE (other.saveDataFolderFile().wasOk());
+    EXPECT_EQ (other.getPrograms(), (std::vector<ProgramRecord> { sampleRecord (2), sampleRecord (1) }));
+    EXPECT_TRUE (library.dataFolderFileChangedElsewhere());
+
+    library.deleteProgram (0);
+    addSample (library, 3);
+    ASSERT_TRUE (library.saveDataFolderFile().wasOk());
+    EXPECT_EQ (library.getPrograms(), (std::vector<ProgramRecord> { sampleRecord (3), sampleRecord (2) }));
+
+    ASSERT_TRUE (other.saveDataFolderFile().wasOk());
+    EXPECT_EQ (other.getPrograms(), library.getPrograms());
+}
+
+TEST_F (LibraryTest, ADamagedOrMissingLibraryFileNeverCostsAProgram)
+{
+    fill (sampleRecords (3));
+    ASSERT_TRUE (library.saveDataFolderFile().wasOk());
+
+    for (const auto& damage : { juce::MemoryBlock (5, true), juce::MemoryBlock() })
+    {
+        if (damage.isEmpty())
+            library.dataFolderFile().deleteFile();
+        else
+            writeBytes (library.dataFolderFile(), damage);
+
+        addSample (library, 9);
+        ASSERT_TRUE (library.saveDataFolderFile().wasOk());
+        ProgramLibrary reread { folder.path() };
+        ASSERT_TRUE (reread.loadDataFolderFile().wasOk());
+        EXPECT_EQ (reread.getPrograms(), library.getPrograms());
+        EXPECT_EQ (library.size(), 4);
+        library.deleteProgram (3);
+        ASSERT_TRUE (library.saveDataFolderFile().wasOk());
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "DesktopAtoms.h"
 #include "TestWatchdog.h"
 #include "TemporaryHome.h"
 #include "X11Atoms.h"
@@ -12,6 +13,7 @@ int main (int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append (new TestWatchdog (300));
 
     const TemporaryHome home;
+    DesktopAtoms::internWindowManagerAtoms();
     int result = 0;
 
     {

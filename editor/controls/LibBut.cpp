@@ -12,6 +12,12 @@ void LibBut::setText (const juce::String& t)
     repaint();
 }
 
+void LibBut::setLit (bool shouldBeLit)
+{
+    lit = shouldBeLit;
+    repaint();
+}
+
 namespace
 {
     // A copy is called, so that an owner may delete the button from its callback.
@@ -55,7 +61,8 @@ void LibBut::mouseExit (const juce::MouseEvent&)
 void LibBut::paint (juce::Graphics& g)
 {
     auto r = getLocalBounds().toFloat().reduced (0.5f);
-    const juce::Colour face (pressed ? 0xff16181b : (hover ? 0xff3a3e45 : 0xff2a2d32));
+    const juce::Colour face = lit ? juce::Colour (pressed ? 0xff2c4356 : 0xff3d5a73)
+                                  : juce::Colour (pressed ? 0xff16181b : (hover ? 0xff3a3e45 : 0xff2a2d32));
 
     g.setGradientFill (juce::ColourGradient (face.brighter (0.12f), 0.0f, r.getY(), face.darker (0.2f), 0.0f, r.getBottom(), false));
     g.fillRoundedRectangle (r, 3.0f);

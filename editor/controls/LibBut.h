@@ -28,6 +28,10 @@ public:
     void setHelpText (const juce::String& t) { helpText = t; }
     /** The help text. */
     const juce::String& getHelpText() const noexcept { return helpText; }
+    /** Lights the button (the page it stands for is shown) or puts it out. */
+    void setLit (bool shouldBeLit);
+    /** True while lit. */
+    bool isLit() const noexcept { return lit; }
     /** The id given at construction. */
     int getId() const noexcept { return id; }
 
@@ -41,7 +45,7 @@ private:
     juce::String text, helpText;
     int id;
     float fontHeight;
-    bool hover = false, pressed = false;
+    bool hover = false, pressed = false, lit = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };

@@ -7,6 +7,7 @@ TextInputCont::TextInputCont()
 {
     title.setFont (EditorFonts::arial (titleFontHeight, juce::Font::bold));
     title.setJustificationType (juce::Justification::centred);
+    title.setMinimumHorizontalScale (1.0f);
     title.setColour (juce::Label::textColourId, juce::Colour (0xfff2f0f0));
     addAndMakeVisible (title);
 
@@ -14,7 +15,10 @@ TextInputCont::TextInputCont()
     editor.setMultiLine (false);
     editor.setFont (EditorFonts::arial (14.0f));
     editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0x40ffffff));
+    editor.onReturnKey = [this] { answer (okId); };
+    editor.onEscapeKey = [this] { answer (cancel.isVisible() ? cancelId : okId); };
     addAndMakeVisible (editor);
+    setWantsKeyboardFocus (true);
 
     for (auto* b : { &ok, &no, &cancel })
     {
@@ -47,8 +51,27 @@ void TextInputCont::open (const juce::String& titleText, const juce::String& tex
         button->setVisible (buttonText.isNotEmpty());
     }
 
+    editor.setVisible (true);
     resized();
     setVisible (true);
+}
+
+void TextInputCont::setEditorVisible (bool shouldShow)
+{
+    editor.setVisible (shouldShow);
+    resized();
+}
+
+bool TextInputCont::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey)
+        answer (okId);
+    else if (key == juce::KeyPress::escapeKey)
+        answer (cancel.isVisible() ? cancelId : okId);
+    else
+        return false;
+
+    return true;
 }
 
 void TextInputCont::setCategory (int newCategory)
@@ -72,7 +95,8 @@ void TextInputCont::resized()
 {
     const int w = getWidth();
     editor.setBounds ((w - 280) / 2, 64, 280, 24);
-    title.setBounds (20, 24, w - 40, 30);
+    // A question without a text to edit has room for a message of several lines.
+    title.setBounds (20, 24, w - 40, editor.isVisible() ? 30 : 76);
 
     const int y = category >= 0 ? 136 : 116;
 

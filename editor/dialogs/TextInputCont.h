@@ -10,7 +10,8 @@
     edit, an optional category to pick, and up to three answers ("OK", "NO",
     "Cancel"). The answer goes to the owner's callback with the two context
     numbers the box was opened with; the owner reads the text and category and
-    closes it (it may delete the box from the callback).
+    closes it (it may delete the box from the callback). Return answers "OK"
+    and Escape "Cancel" (or "OK" when that is the only answer).
 */
 class TextInputCont : public juce::Component
 {
@@ -42,6 +43,9 @@ public:
     /** The name of the category shown. */
     const juce::String& getCategoryName() const noexcept { return categoryName; }
 
+    /** Shows or hides the text editor (a plain question has nothing to type). */
+    void setEditorVisible (bool shouldShow);
+
     /** Shows another category (a choice from the category menu). */
     void setCategory (int category);
 
@@ -60,6 +64,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     void answer (int id);

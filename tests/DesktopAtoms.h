@@ -1,0 +1,28 @@
+#pragma once
+
+#if defined (__linux__)
+ #include <X11/Xlib.h>
+#endif
+
+namespace DesktopAtoms
+{
+    /** A test desktop (Xvfb) has no window manager, so the atoms a window manager makes
+        do not exist, and JUCE's X11 windows write some of them without checking
+        (WM_PROTOCOLS when a window goes on the desktop): X then ends the program with
+        BadAtom. Interning them before JUCE reads them gives the test desktop what a
+        window manager would have made. The connection stays open: an X server that
+        loses its last client resets and forgets its atoms. Does nothing without a display. */
+    inline void internWindowManagerAtoms()
+    {
+       #if defined (__linux__)
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                "WM_CHANGE_STATE", "WM_STATE" })
+                XInternAtom (display, name, False);
+
+            XFlush (display);
+        }
+       #endif
+    }
+}
