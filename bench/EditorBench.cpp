@@ -219,3 +219,80 @@ static void knobSweepAt60EventsPerSecond (benchmark::State& state)
     state.counters["to_port_ms_max"] = latencyMax;
 }
 BENCHMARK (knobSweepAt60EventsPerSecond)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// The editor's opening measured against JUCE's generic editor for the same processor in
+// the same run, alternating, so that the ratio holds whatever else the machine does.
+static void openEditorAgainstGenericEditor (benchmark::State& state)
+{
+    FixedDisplay display;
+    TonvexAudioProcessor processor;
+    double ours = 0.0, generic = 0.0;
+
+    for (auto _ : state)
+    {
+        auto start = juce::Time::getMillisecondCounterHiRes();
+        {
+            MainComp main (processor);
+            benchmark::DoNotOptimize (firstPaint (main).getPixelAt (60, 20));
+        }
+        ours += juce::Time::getMillisecondCounterHiRes() - start;
+
+        start = juce::Time::getMillisecondCounterHiRes();
+        {
+            juce::GenericAudioProcessorEditor editor (processor);
+            editor.setSize (1200, 730);
+            benchmark::DoNotOptimize (firstPaint (editor).getPixelAt (60, 20));
+        }
+        generic += juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    const auto n = (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
+    state.counters["ours_ms"] = ours / n;
+    state.counters["generic_ms"] = generic / n;
+    state.counters["ratio"] = generic > 0.0 ? ours / generic : 0.0;
+}
+BENCHMARK (openEditorAgainstGenericEditor)->Unit (benchmark::kMillisecond);
+
+// An undo from the EDIT menu or Ctrl+Z to the NRPN bytes handed to the output port: the
+// knob is edited once, then each iteration undoes and redoes that step.
+static void undoToPort (benchmark::State& state)
+{
+    FixedDisplay display;
+    TimingRig rig;
+    TonvexAudioProcessor processor { rig.service, rig.folder.getFile() };
+    MainComp main (processor);
+    const int index = 85;
+    processor.applyEdit ({ ProgramEdit::Origin::editor, index, (processor.getController().getValue (index) + 20) % 160 });
+    double worst = 0.0, sum = 0.0;
+    int measured = 0;
+
+    for (auto _ : state)
+    {
+        for (const bool back : { true, false })
+        {
+            const int before = rig.service.handoffs;
+            const double start = juce::Time::getMillisecondCounterHiRes();
+
+            if (back)
+                main.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0));
+            else
+                main.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0));
+
+            while (rig.service.handoffs == before && juce::Time::getMillisecondCounterHiRes() - start < 50.0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+
+            if (rig.service.handoffs != before)
+            {
+                const double latency = rig.service.lastHandoffMs - start;
+                worst = juce::jmax (worst, latency);
+                sum += latency;
+                ++measured;
+            }
+        }
+    }
+
+    state.counters["to_port_ms_mean"] = measured > 0 ? sum / measured : -1.0;
+    state.counters["to_port_ms_max"] = worst;
+    state.counters["measured"] = measured;
+}
+BENCHMARK (undoToPort)->Unit (benchmark::kMicrosecond)->Iterations (90);

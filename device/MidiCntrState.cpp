@@ -5,24 +5,8 @@
 
 namespace
 {
-    // The latency slider's range: delays outside it (a damaged settings file) are limited to it.
-    constexpr int maxDelayMs = 1000;
-
     const char* const bankNames[] = { "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
                                       "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4" };
-
-    int rateIndexOf (int rate) noexcept
-    {
-        switch (rate)
-        {
-            case 48000:  return 1;
-            case 88200:  return 2;
-            case 96000:  return 3;
-            case 176400: return 4;
-            case 192000: return 5;
-            default:     return 0;
-        }
-    }
 }
 
 //==============================================================================
@@ -32,7 +16,7 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
 {
     files.loadSettings();
     midiChannel = files.settings.channel();
-    totalRecallOn = files.settings.get (SettingsBlock::totalRecallOffByte) == 0;
+    recall.setOn (files.settings.get (SettingsBlock::totalRecallOffByte) == 0);
 
     for (auto* name : bankNames)
         banks.add (new Bank_Program (name));
@@ -96,12 +80,7 @@ void MidiCntrState::openRememberedPorts()
 
 void MidiCntrState::loadDelays()
 {
-    const auto delays = files.settings.loadDelays();
-
-    for (int i = 0; i < SettingsBlock::numDelays; ++i)
-        delayTable[(size_t) i] = juce::jlimit (0, maxDelayMs, delays[i]);
-
-    delayMode = 0;
+    latency.load (files.settings.loadDelays());
 }
 
 void MidiCntrState::readLastProgramFile()
@@ -180,6 +159,9 @@ void MidiCntrState::selectOutputPort (int choice)
     {
         ports->refreshPortList (false);
         ports->openPort (false, choice - 1);
+
+        // Whatever is at the other end has not received our selection.
+        nrpnOut.forget();
     }
 }
 
@@ -329,6 +311,9 @@ void MidiCntrState::applyReceivedParameter (int number, int value)
         return;
 
     setValue (index, value);
+
+    // The instrument's value is no longer the one last sent.
+    nrpnOut.forget();
     postEvent (DeviceEvent::parameterChange (index, value));
     toHost.post (DeviceEvent::parameterChange (index, value));
 }
@@ -425,6 +410,9 @@ void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
     for (int i = 0; i < count; ++i)
         globalData[(size_t) i] = dump.data[i];
 
+    // An instrument that was switched off or replaced has forgotten what it had selected.
+    nrpnOut.forget();
+
     // A recall goes out before the instrument counts as on-line, so whoever sees
     // it on-line finds the dump already sent.
     sendPendingRecall();
@@ -518,12 +506,7 @@ int MidiCntrState::getValue (int index) const
 
 int MidiCntrState::currentDelay() const noexcept
 {
-    const int index = rateIndex;
-
-    if (delayMode < 100 && juce::isPositiveAndBelow (index, (int) delayTable.size()))
-        return delayTable[(size_t) index];
-
-    return 0;
+    return latency.currentDelay();
 }
 
 void MidiCntrState::setParameterFromHost (int index, int value)
@@ -567,6 +550,9 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
 
     const int bank = currentBank, program = currentProgram;
     programBank->setCurrent (banks.getUnchecked (bank)->slotRecord (program));
+
+    // Every value the instrument holds changes with the program.
+    nrpnOut.forget();
     postEvent (DeviceEvent::refresh());
 
     if (notifyHost)
@@ -575,10 +561,12 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
         toHost.post (DeviceEvent::parameterChange (ParameterTable::programNumberIndex, bank * numSlots + program));
     }
 
-    if (send)
+    if (send && ports->isOpen (false))
     {
+        // Behind any delayed NRPN, so the edits land in the program they were made for.
+        const juce::uint8 programChange[] = { (juce::uint8) (MidiProtocol::programChange | channelNibble()), (juce::uint8) program };
         sendController (MidiProtocol::bankSelect, bank);
-        ports->sendProgramChange (midiChannel, program);
+        nrpnOut.sendMessage (programChange, 2, juce::Time::getMillisecondCounterHiRes());
     }
 }
 
@@ -635,7 +623,7 @@ bool MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 
     const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOn | MIDI_PORTS_Control::channelNibble (channel)),
                                   (juce::uint8) note, (juce::uint8) juce::jmin (127, velocity & 0xFF) };
-    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    return ports->isOpen (false) && nrpnOut.sendMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 bool MidiCntrState::sendNoteOff (int channel, int note)
@@ -644,20 +632,15 @@ bool MidiCntrState::sendNoteOff (int channel, int note)
         return false;
 
     const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::noteOff | MIDI_PORTS_Control::channelNibble (channel)), (juce::uint8) note, 0 };
-    return ports->queueMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
+    return ports->isOpen (false) && nrpnOut.sendMessage (bytes, 3, juce::Time::getMillisecondCounterHiRes());
 }
 
 bool MidiCntrState::sendController (int controller, int value)
 {
-    using namespace MidiProtocol;
-
-    // A controller of the NRPN traffic changes what the instrument has selected: it goes out
-    // in order with the NRPN sequences, and the next parameter send selects its own again.
-    if (controller == nrpnMsb || controller == nrpnLsb || controller == dataEntryMsb || controller == dataEntryLsb)
-        return ports->isOpen (false)
-            && nrpnOut.sendController (controller, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
-
-    return ports->sendController (midiChannel, controller, value);
+    // In order with the NRPN sequences; one that moves the instrument's data-entry
+    // target makes the next parameter send select its own again.
+    return ports->isOpen (false)
+        && nrpnOut.sendController (controller, value, channelNibble(), juce::Time::getMillisecondCounterHiRes());
 }
 
 //==============================================================================
@@ -684,6 +667,9 @@ void MidiCntrState::setGlobal (int k, int value)
 void MidiCntrState::setMidiChannel (int channel)
 {
     midiChannel = juce::jlimit (1, 16, channel);
+
+    // The selection was made on the old channel.
+    nrpnOut.forget();
     files.settings.set (SettingsBlock::channelByte, (juce::uint8) midiChannel.load());
 }
 
@@ -695,19 +681,14 @@ void MidiCntrState::setClockOn (bool on)
 
 void MidiCntrState::setTotalRecallOn (bool on)
 {
-    totalRecallOn = on;
+    recall.setOn (on);
     files.settings.set (SettingsBlock::totalRecallOffByte, on ? 0 : 1);
-
-    if (! on)
-        recallPending = false;
 }
 
 void MidiCntrState::recallCurrentProgram()
 {
-    if (! totalRecallOn)
+    if (! recall.request())
         return;
-
-    recallPending = true;
 
     // On-line: the dump goes out now. Off-line: the probe's answer (or the next
     // one the editor sends) brings the instrument on-line and sends it then.
@@ -721,40 +702,20 @@ void MidiCntrState::sendPendingRecall()
 {
     // Runs on the message thread or, when the instrument comes on-line, on the
     // MIDI input thread: whichever takes the flag sends the one dump.
-    if (! recallPending.exchange (false) || ! totalRecallOn)
+    if (! recall.take())
         return;
 
-    ports->sendSysEx (ProgramFiles::programFileBytes (programBank->currentData()));
+    sendEditBuffer (programBank->currentData());
+}
+
+bool MidiCntrState::sendEditBuffer (const ProgramRecord& record)
+{
+    return ports->sendSysEx (ProgramFiles::programFileBytes (record));
 }
 
 void MidiCntrState::setDelays (int mode, const juce::Array<int>& delays)
 {
-    delayMode = mode;
-    juce::Array<int> limited;
-
-    for (int i = 0; i < SettingsBlock::numDelays; ++i)
-    {
-        limited.add (juce::jlimit (0, maxDelayMs, delays[i]));
-        delayTable[(size_t) i] = limited.getLast();
-    }
-
-    files.settings.storeDelays (mode, limited);
-}
-
-juce::Array<int> MidiCntrState::getDelays() const
-{
-    juce::Array<int> delays;
-
-    for (const auto& d : delayTable)
-        delays.add (d.load());
-
-    return delays;
-}
-
-void MidiCntrState::setSampleRate (int rate)
-{
-    sampleRate = rate;
-    rateIndex = rateIndexOf (rate);
+    files.settings.storeDelays (mode, latency.set (mode, delays));
 }
 
 //==============================================================================
@@ -769,9 +730,10 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
 
         if (number == MidiProtocol::bankSelect)
         {
-            // Bank selects beyond the eighth bank address nothing that exists.
-            if (value != currentBank && value < numBanks)
-                selectProgram (value * numSlots + currentProgram, true, false);
+            // As on the instrument, the bank waits for its program change; bank selects
+            // beyond the eighth bank address nothing that exists.
+            if (value < numBanks)
+                hostBank = value;
         }
         else if (number != MidiProtocol::bankSelectMsb)
         {
@@ -781,9 +743,15 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
     else if (message.isProgramChange())
     {
         const int program = message.getProgramChangeNumber();
+        const int bank = std::exchange (hostBank, -1);
 
-        if (program != currentProgram && program < numSlots)
-            selectProgram (currentBank * numSlots + program, true, false);
+        if (program >= numSlots)
+            return;
+
+        const int slot = (bank >= 0 ? bank : currentBank.load()) * numSlots + program;
+
+        if (slot != currentBank * numSlots + currentProgram)
+            selectProgram (slot, true, false);
     }
     else if (message.isNoteOn())
     {
@@ -801,12 +769,16 @@ void MidiCntrState::absorbHostEvent (const juce::MidiMessage& message)
 
 void MidiCntrState::routeBlock (juce::MidiBuffer& hostMidi, int numSamples, int rate)
 {
-    const int delay = currentDelay();
+    // Every event gets the same delay and keeps its place behind what went before
+    // (the previous block's events, delayed NRPN).
+    const double start = juce::Time::getMillisecondCounterHiRes() + currentDelay();
+    const double msPerSample = rate > 0 ? 1000.0 / rate : 0.0;
+    const bool thru = thruHostToOut && ports->isOpen (false);
 
     for (const auto meta : hostMidi)
     {
-        if (thruHostToOut && HostMidiRouter::passesThru (meta.data, meta.numBytes))
-            ports->sendAt (meta.data, meta.numBytes, meta.samplePosition, delay, rate);
+        if (thru && HostMidiRouter::passesThru (meta.data, meta.numBytes))
+            nrpnOut.sendMessage (meta.data, meta.numBytes, start + juce::jmax (0, meta.samplePosition) * msPerSample);
 
         // Only short messages mean anything to the controller; a SysEx is not copied here.
         if (meta.numBytes <= 3)

@@ -9,6 +9,8 @@
 #include "device/HostMidiRouter.h"
 #include "device/InstrumentFinder.h"
 #include "device/KeyboardState.h"
+#include "device/LatencyTable.h"
+#include "device/TotalRecall.h"
 #include "device/midi/MIDI_PORTS_Control.h"
 #include "device/midi/MidiProtocol.h"
 #include "device/NrpnAssembler.h"
@@ -31,7 +33,9 @@
 
     The jobs are delegated: SysExMessages builds and recognises the SysEx,
     NrpnAssembler and NrpnSender carry NRPN in and out, BankReception runs bank
-    receptions and HostMidiRouter the MIDI between host and instrument.
+    receptions, HostMidiRouter the MIDI between host and instrument, DeviceFiles
+    the files, InstrumentFinder the search, LatencyTable the per-rate delays and
+    TotalRecall the recall of a restored program.
 
     Threads: the MIDI input thread runs the input callback and the SysEx
     dispatch; the audio thread routes MIDI and applies host automation; the
@@ -142,7 +146,7 @@ public:
     bool sendNoteOn (int channel, int note, int velocity);
     /** Note off (channel 0..16, note 0..127). */
     bool sendNoteOff (int channel, int note);
-    /** A controller on the current channel (99, 98, 6 and 38 in order with the NRPN sends). */
+    /** A controller on the current channel, in order with the NRPN sends. */
     bool sendController (int controller, int value);
 
     /** The current per-sample-rate delay in milliseconds (0 when off). */
@@ -196,11 +200,11 @@ public:
 
     //==============================================================================
     /** The sample rate in use; fixes the index of the per-rate delay. */
-    void setSampleRate (int rate);
+    void setSampleRate (int rate) { latency.setSampleRate (rate); }
     /** The sample rate last set. */
-    int getSampleRate() const noexcept { return sampleRate; }
+    int getSampleRate() const noexcept { return latency.getSampleRate(); }
     /** The index of the per-rate delay (0 for 44.1 kHz .. 5 for 192 kHz). */
-    int getRateIndex() const noexcept { return rateIndex; }
+    int getRateIndex() const noexcept { return latency.getRateIndex(); }
 
     /** Forwards host MIDI, absorbs host program changes and hands the instrument's messages
         to the host (audio thread). */
@@ -212,9 +216,9 @@ public:
     /** Stores the delay mode and table (and writes them into the settings block). */
     void setDelays (int mode, const juce::Array<int>& delays);
     /** The delay table, one entry per sample-rate index. */
-    juce::Array<int> getDelays() const;
+    juce::Array<int> getDelays() const { return latency.getDelays(); }
     /** The delay mode (the delays apply below 100). */
-    int getDelayMode() const noexcept { return delayMode; }
+    int getDelayMode() const noexcept { return latency.getMode(); }
 
     //==============================================================================
     /** The parameter table. */
@@ -228,6 +232,7 @@ public:
     Bank_Program& getBank (int bank) noexcept { return *banks.getUnchecked (juce::jlimit (0, numBanks - 1, bank)); }
     /** The preset bank, whose current data is the current program. */
     Bank_Program& getProgramBank() noexcept { return *programBank; }
+    const Bank_Program& getProgramBank() const noexcept { return *programBank; }
     /** The settings block (message thread). */
     SettingsBlock& getSettings() noexcept { return files.settings; }
 
@@ -254,10 +259,14 @@ public:
     void setClockOn (bool on);
 
     /** True when a restored project's program goes to the instrument (on unless switched off). */
-    bool isTotalRecallOn() const noexcept { return totalRecallOn; }
+    bool isTotalRecallOn() const noexcept { return recall.isOn(); }
 
     /** Switches total recall (kept in the settings block); off also drops a recall still waiting. */
     void setTotalRecallOn (bool on);
+
+    /** Sends a program to the instrument's edit buffer (an edit-buffer dump); false when no
+        output is open. */
+    bool sendEditBuffer (const ProgramRecord& record);
 
     /** With total recall on, sends the current program once as an edit-buffer dump: now when
         the instrument is on-line, otherwise when it next comes on-line (it is probed). */
@@ -317,6 +326,9 @@ private:
     NrpnAssembler nrpnIn;
     int receivedBank = -1;   // bank selected by the instrument's controller 32, for its next program change
 
+    // Audio thread: the bank a host bank select chose for its next program change.
+    int hostBank = -1;
+
     // Written by the audio thread (host automation) and the message thread (editor).
     std::atomic<int> slider1 { 0 }, sliderPress { 0 }, slider2 { 0 }, latch1 { 0 }, latch2 { 0 };
 
@@ -325,12 +337,9 @@ private:
     DeviceEventQueue toHost { 1 << 13 };
 
     // Written by the audio thread (sample rate) and the message thread (options).
-    std::atomic<int> sampleRate { 44100 };
-    std::atomic<int> delayMode { 0 };
-    std::array<std::atomic<int>, SettingsBlock::numDelays> delayTable {};
-    std::atomic<int> rateIndex { 0 };
+    LatencyTable latency;
     std::atomic<bool> clockOn { false };
-    std::atomic<bool> totalRecallOn { true }, recallPending { false };
+    TotalRecall recall;
     std::atomic<int> midiChannel { 1 };
 
     // Started and cancelled on the message thread, fed on the MIDI input thread.

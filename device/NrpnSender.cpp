@@ -77,10 +77,23 @@ bool NrpnSender::sendNumber (int number, int value, int channel, double dueMs)
 
 bool NrpnSender::sendController (int controller, int value, int channel, double dueMs)
 {
-    const int pairs[][2] = { { controller, value } };
+    const juce::uint8 bytes[] = { (juce::uint8) (MidiProtocol::controlChange | (channel & 0x0F)),
+                                  (juce::uint8) (controller & 0x7F), (juce::uint8) (value & 0x7F) };
+    return sendMessage (bytes, 3, dueMs);
+}
+
+bool NrpnSender::sendMessage (const juce::uint8* bytes, int size, double dueMs)
+{
+    const bool movesTarget = size >= 2 && (bytes[0] & 0xF0) == MidiProtocol::controlChange
+                             && MidiProtocol::movesDataEntryTarget (bytes[1]);
+
     const juce::SpinLock::ScopedLockType sl (lock);
-    const bool sent = sendPairs (pairs, 1, channel, dueMs);
-    lastParameter = -1;
+    lastDueMs = juce::jmax (lastDueMs, dueMs);
+    const bool sent = sink (bytes, size, lastDueMs);
+
+    if (movesTarget || ! sent)
+        lastParameter = -1;
+
     return sent;
 }
 

@@ -12,7 +12,9 @@
     messages go out on the wire: a send is never scheduled before the one sent
     ahead of it (an immediate send after a delayed one goes out behind it), and
     when the output drops a message the memory is forgotten, so the next send
-    selects its parameter again.
+    selects its parameter again. Other channel messages that must keep their
+    place behind delayed NRPN (program selections, the host's MIDI) go out
+    through the same order.
 
     Any thread may send (the audio thread among them): a spin lock, held while
     at most four messages are queued, keeps one sequence together. The sink is
@@ -34,9 +36,13 @@ public:
         since the instrument now has another number selected. False if a message was dropped. */
     bool sendNumber (int number, int value, int channel, double dueMs);
 
-    /** Sends one controller that touches the instrument's NRPN state (99, 98, 6, 38) in wire
-        order with the NRPN sequences, and forgets the memory. False if it was dropped. */
+    /** Sends one controller in wire order with the NRPN sequences; one that moves the
+        instrument's data-entry target (6, 38, 96..101) forgets the memory. False if it was dropped. */
     bool sendController (int controller, int value, int channel, double dueMs);
+
+    /** Sends one message of any kind in wire order with the NRPN sequences, due at `dueMs` or
+        later; a controller that moves the data-entry target forgets the memory. */
+    bool sendMessage (const juce::uint8* bytes, int size, double dueMs);
 
     /** Makes the next parameter send select its parameter again. */
     void forget();

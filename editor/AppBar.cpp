@@ -37,6 +37,13 @@ AppBar::AppBar()
         addAndMakeVisible (b);
     }
 
+    // COMPARE ends the tab row: lit while the stored program stands in for the edited one.
+    auto* compare = functionButtons.add (new StsBut ("COMPARE", compareId, StsBut::functionKind));
+    compare->setButtonBounds (59 * i + 4, 32, 66, 16, true);
+    compare->setFontHeight (11.0f);
+    compare->onClick = [this] (int id) { if (onFunctionButton != nullptr) onFunctionButton (id); };
+    addAndMakeVisible (compare);
+
     channelLabel.setTextAndFont ({}, "Arial", 12.0f);
     channelLabel.setColours (juce::Colour (0xff000000), juce::Colour (0xff9f9f9f));
     channelLabel.setBounds (330, 4, 56, 15);

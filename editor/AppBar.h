@@ -13,7 +13,8 @@ class AppBar : public juce::Component
 {
 public:
     /** Ids of the function buttons. */
-    enum FunctionId { banksId = 99, fileId = 75, editId = 73, midiId = 77, sendId = 701, recvId = 71, writeId = 969 };
+    enum FunctionId { banksId = 99, fileId = 75, editId = 73, midiId = 77, sendId = 701, recvId = 71, writeId = 969,
+                      compareId = 702 };
 
     /** Called with the id of a function button that was clicked. */
     std::function<void (int id)> onFunctionButton;

@@ -18,6 +18,9 @@ namespace
     // one of each for the low-pass, amplifier, third and fourth envelope.
     constexpr int firstEnvelopeIndex = 180, lastEnvelopeIndex = 195;
     constexpr int splitPointIndex = 424;
+
+    // The knob row along the lower edge of the 160-unit groups: its labels end on that edge.
+    constexpr int bottomRowY = 105;
 }
 
 GroupClass::GroupClass (TonvexAudioProcessor& p, int groupId, int layerNumber)
@@ -47,9 +50,16 @@ juce::String GroupClass::titleOf (int groupId)
 //==============================================================================
 void GroupClass::add (const ControlSpec& c)
 {
-    auto* control = controls.add (new StsCont (processor, layer));
+    auto* control = controls.add (new StsCont (layer));
     control->configure (c.index, c.label, c.x, c.y, c.w, c.h, c.minimum, c.maximum, c.kind, c.displayType, c.knobStyle);
     control->onFocusRequest = [this] { requestFocus(); };
+    control->onValueChange = [this] (int index, int value, bool immediate)
+    {
+        processor.applyEdit ({ ProgramEdit::Origin::editor, index, value,
+                               immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move });
+    };
+    control->onDragStart = [this] { processor.beginEditGesture(); };
+    control->onDragEnd = [this] { processor.endEditGesture(); };
     addAndMakeVisible (control);
 }
 
@@ -116,32 +126,32 @@ void GroupClass::buildControls()
             addKnob ("Resonance", 86, 208, 34);
             addKnob ("Key Amount", 87, 276, 34);
             addKnob ("Velocity Amt", 172, 344, 34, 127, 0, 1);
-            addKnob ("Delay", 176, 0, 106);
-            addKnob ("Env. Amount", 168, 72, 106, 254, ParDes::signed127, 1);
-            addKnob ("Attack", 180, 140, 106);
-            addKnob ("Decay", 184, 208, 106);
-            addKnob ("Sustain", 188, 276, 106);
-            addKnob ("Release", 192, 344, 106);
+            addKnob ("Delay", 176, 0, bottomRowY);
+            addKnob ("Env. Amount", 168, 72, bottomRowY, 254, ParDes::signed127, 1);
+            addKnob ("Attack", 180, 140, bottomRowY);
+            addKnob ("Decay", 184, 208, bottomRowY);
+            addKnob ("Sustain", 188, 276, bottomRowY);
+            addKnob ("Release", 192, 344, bottomRowY);
             add ({ "Repeat", 198, 570, 146, 100, 20, 0, 1, toggleKind, onOff, 0 });
             break;
 
         case 4:
             addKnob ("Frequency", 89, 14, 34);
             addKnob ("Resonance", 90, 82, 34);
-            addKnob ("Key Amount", 91, 48, 106);
+            addKnob ("Key Amount", 91, 48, bottomRowY);
             break;
 
         case 5:
             addKnob ("Voice Volume", 93, 42, 34);
-            addKnob ("Delay", 177, 42, 106);
+            addKnob ("Delay", 177, 42, bottomRowY);
             // The amplifier's envelope amount is unipolar on the instrument (0..127).
             addKnob ("Env. Amount", 169, 176, 34);
             addKnob ("Velocity Amt", 173, 244, 34, 127, 0, 1);
             addKnob ("Pan Spread", 92, 312, 34);
-            addKnob ("Attack", 181, 140, 106);
-            addKnob ("Decay", 185, 208, 106);
-            addKnob ("Sustain", 189, 276, 106);
-            addKnob ("Release", 193, 344, 106);
+            addKnob ("Attack", 181, 140, bottomRowY);
+            addKnob ("Decay", 185, 208, bottomRowY);
+            addKnob ("Sustain", 189, 276, bottomRowY);
+            addKnob ("Release", 193, 344, bottomRowY);
             add ({ "Repeat", 199, 570, 146, 100, 20, 0, 1, toggleKind, onOff, 0 });
             break;
 
@@ -188,11 +198,11 @@ void GroupClass::buildControls()
             const int d = id - 9;
             addKnob ("Env. Amount", 170 + d, 276, 34, 254, ParDes::signed127, 1);
             addKnob ("Velocity Amt", 174 + d, 344, 34, 127, 0, 1);
-            addKnob ("Delay", 178 + d, 52, 106);
-            addKnob ("Attack", 182 + d, 140, 106);
-            addKnob ("Decay", 186 + d, 208, 106);
-            addKnob ("Sustain", 190 + d, 276, 106);
-            addKnob ("Release", 194 + d, 344, 106);
+            addKnob ("Delay", 178 + d, 52, bottomRowY);
+            addKnob ("Attack", 182 + d, 140, bottomRowY);
+            addKnob ("Decay", 186 + d, 208, bottomRowY);
+            addKnob ("Sustain", 190 + d, 276, bottomRowY);
+            addKnob ("Release", 194 + d, 344, bottomRowY);
             add ({ "Destination", 196 + d, 140, 48, 120, 36, 0, modDestinationMax, selectorKind, ParDes::modDestination, 0 });
             add ({ "Repeat", 200 + d, 570, 146, 100, 20, 0, 1, toggleKind, onOff, 0 });
             break;
@@ -239,15 +249,21 @@ void GroupClass::buildControls()
             addAndMakeVisible (*zoneStrip);
 
             splitKeyboard = std::make_unique<ZoneKeyClassB>();
+            // The drag previews without touching the control's model value, so that the release
+            // still finds the note it ends on different from the one the model holds.
             splitKeyboard->onSet = [this] (int note)
             {
                 if (auto* split = findControl (splitPointIndex + 512 * layer))
+                {
+                    note = juce::jlimit (split->getMinimum(), split->getMaximum(), note);
+                    splitKeyboard->setSplitNote (note);
                     split->setValue (note, true);
+                }
             };
             splitKeyboard->onPreview = [this] (int note)
             {
                 if (auto* split = findControl (splitPointIndex + 512 * layer))
-                    split->showValue (note, ParDes::displayText (ParDes::splitNoteName, note));
+                    split->previewValue (note);
             };
             addChildComponent (*splitKeyboard);
             setLargeLayout (false);
@@ -282,10 +298,15 @@ void GroupClass::writeEnvelope (const std::array<int, Envel::numStages>& values,
 {
     const int n = envelopeNumber();
 
+    // One envelope drag is one step, however many stages it moved.
+    processor.beginEditGesture();
+
     for (int stage = 0; stage < Envel::numStages; ++stage)
         if (changed[(size_t) stage])
             if (auto* knob = findControl (firstEnvelopeIndex + 4 * stage + n + 512 * layer))
                 knob->setValue (values[(size_t) stage], true);
+
+    processor.endEditGesture();
 }
 
 void GroupClass::requestFocus()
@@ -475,10 +496,22 @@ void GroupClass::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colours::white);
         g.setFont (EditorFonts::arial (12.0f * s));
-        g.drawText ("A + B", juce::Rectangle<float> (20.0f, 80.0f, 30.0f, 20.0f) * s, juce::Justification::centred, false);
-        g.drawText ("A | B", juce::Rectangle<float> (60.0f, 80.0f, 30.0f, 20.0f) * s, juce::Justification::centred, false);
+        for (int mode = 1; mode <= 2; ++mode)
+            g.drawText (layerModeLabelText (mode), layerModeLabelArea (mode), juce::Justification::centred, false);
+
         g.drawText ("Split Point", juce::Rectangle<float> (510.0f, 18.0f, 100.0f, 20.0f) * s, juce::Justification::centred, false);
     }
+}
+
+juce::String GroupClass::layerModeLabelText (int mode)
+{
+    // The first lamp lights for layer mode 1 (split), the second for 2 (stack).
+    return mode == 1 ? "A | B" : "A + B";
+}
+
+juce::Rectangle<int> GroupClass::layerModeLabelArea (int mode) const
+{
+    return (juce::Rectangle<float> (mode == 1 ? 20.0f : 60.0f, 80.0f, 30.0f, 20.0f) * scale).toNearestInt();
 }
 
 void GroupClass::mouseDown (const juce::MouseEvent& e)

@@ -53,6 +53,10 @@ public:
     void setLargeLayout (bool large);
     bool isLargeLayout() const noexcept { return largeLayout; }
 
+    /** The layer-mode group's word under the lamp of layer mode 1 or 2, and where it is drawn. */
+    static juce::String layerModeLabelText (int mode);
+    juce::Rectangle<int> layerModeLabelArea (int mode) const;
+
     /** The sliders group: repaint the touch sliders and the pad from the controller. */
     void refreshSliders();
 

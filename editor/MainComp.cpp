@@ -6,12 +6,14 @@
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
 #include "editor/librarian/Lib_Manager_Win.h"
+#include "library/ProgramSummary.h"
 
 namespace
 {
     std::optional<juce::Rectangle<int>> testDisplayArea;
 
-    enum EditItem { copyItem = 1, pasteItem = 2, firstPageItem = 101, lastPageItem = 109 };
+    enum EditItem { copyItem = 1, pasteItem = 2, storedDifferencesItem = 3, fileDifferencesItem = 4, undoItem = 5, redoItem = 6,
+                    firstPageItem = 101, lastPageItem = 109, firstSlotDifferencesItem = 10000 };
     enum FileItem { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3 };
     enum SendItem { sendCurrentItem = 1, sendPresetItem = 2 };
     constexpr int firstBankItem = 100000, firstProgramItem = 1000;
@@ -36,7 +38,7 @@ namespace
     const PageItem pageItems[] = {
         { "OSCILLATORS            [1] ", 1 }, { "CHARACTER                [2] ", 2 },
         { "VCA / LPF / HPF           [3] ", 3 }, { "HPF / FEEDBACK           [4] ", 4 },
-        { "VCA                           [5] ", 5 }, { "FEEDBACK  / DELAY      [6] ", 6 },
+        { "VCA                           [5] ", 3 }, { "FEEDBACK  / DELAY      [6] ", 5 },
         { "LFO                            [7] ", 7 }, { "MODS                        [8] ", 10 },
         { "ARP / SLIDERS            [9] ", 11 }
     };
@@ -49,11 +51,25 @@ MainComp::MainComp (TonvexAudioProcessor& p)
     : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder())
 {
     setOpaque (true);
+    setWantsKeyboardFocus (true);
     readLayout();
 
 
     storeDisplayArea();
     transferInProgress = receivingBanks = false;
+
+    midiPage = std::make_unique<MidiSetupPresenter> (controller, *this);
+    midiPage->statusText = [this] { return statusText; };
+    midiPage->onCloseRequest = [this] { if (! writeDialogShown) showMidiSetup (false); };
+    midiPage->onOpenMonitor = [this]
+    {
+        // The page may close for the monitor: not while its own button is still reporting.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            if (safe != nullptr)
+                safe->showMidiMonitor();
+        });
+    };
 
     editorPanel = std::make_unique<EditorPanel> (processor);
     addChildComponent (*editorPanel);
@@ -99,8 +115,9 @@ MainComp::~MainComp()
     closeMidiMonitor();
     progressBar.reset();
     libraryWindow.reset();
+    diffView.reset();
     aboutPanel.reset();
-    midiSetup.reset();
+    midiPage.reset();
     editorPanel.reset();
     clipboard.reset();
 
@@ -222,8 +239,11 @@ void MainComp::layoutChildren()
     if (progressBar != nullptr)
         progressBar->setBounds (getLocalBounds());
 
-    if (midiSetup != nullptr)
-        midiSetup->setBounds (getLocalBounds());
+    if (auto* page = getMidiSetup())
+        page->setBounds (getLocalBounds());
+
+    if (diffView != nullptr)
+        diffView->setBounds (getLocalBounds());
 
     if (monitorPanel != nullptr)
         monitorPanel->setBounds (0, EditorPanel::topBarHeight, getWidth(), juce::jmax (200, keyboard->getY() - EditorPanel::topBarHeight));
@@ -248,6 +268,29 @@ void MainComp::paint (juce::Graphics& g)
 void MainComp::timerCallback()
 {
     controller.editorEvents().drain ([this] (const DeviceEvent& e) { handleDeviceEvent (e); });
+
+    // An edit while comparing ends compare in the processor: the switch follows.
+    if (auto* compare = editorPanel->getAppBar().getFunctionButton (AppBar::compareId))
+        if (compare->getState() != processor.isComparing())
+            compare->setState (processor.isComparing());
+}
+
+bool MainComp::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != 'Z' && key.getKeyCode() != 'z')
+        return false;
+
+    const auto mods = key.getModifiers();
+
+    if (! mods.isCommandDown())
+        return false;
+
+    if (mods.isShiftDown())
+        processor.redo();
+    else
+        processor.undo();
+
+    return true;
 }
 
 void MainComp::handleDeviceEvent (const DeviceEvent& e)
@@ -350,7 +393,11 @@ void MainComp::runFunctionButton (int id)
         case AppBar::editId: showEditMenu(); break;
         case AppBar::sendId: showSendMenu(); break;
         case AppBar::recvId: controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0); break;
-        case AppBar::midiId: if (! writeDialogShown) showMidiSetup (midiSetup == nullptr); break;
+        case AppBar::compareId:
+            processor.setComparing (! processor.isComparing());
+            editorPanel->getAppBar().getFunctionButton (AppBar::compareId)->setState (processor.isComparing());
+            break;
+        case AppBar::midiId: if (! writeDialogShown) showMidiSetup (getMidiSetup() == nullptr); break;
         default: break;
     }
 }
@@ -428,162 +475,26 @@ void MainComp::showAbout (bool shouldShow)
 //==============================================================================
 void MainComp::showMidiSetup (bool shouldShow)
 {
-    if (shouldShow == (midiSetup != nullptr))
+    if (shouldShow == (getMidiSetup() != nullptr))
         return;
-
 
     if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::midiId))
         button->setState (shouldShow);
 
-    if (! shouldShow)
-    {
-        controller.syncPortFile (1);
-        midiSetup.reset();
-        return;
-    }
-
-    midiSetup = std::make_unique<MIDI_Setup> (controller);
-    auto& setup = *midiSetup;
-    setup.onInputChosen = [this] (int position) { chooseInputPort (position); };
-    setup.onOutputChosen = [this] (int position) { chooseOutputPort (position); };
-    setup.onClockChanged = [this] (bool on) { setClockOption (on); };
-    setup.onTotalRecallChanged = [this] (bool on) { setTotalRecallOption (on); };
-    setup.onOk = [this] { closeMidiSetupWithOk(); };
-    setup.onFindInstrument = [this] { findInstrument(); };
-    setup.onOpenMonitor = [this] { showMidiMonitor(); };
-    setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
-
-    setup.setClock (controller.isClockOn());
-    setup.setTotalRecall (controller.isTotalRecallOn());
-    setup.getSync().setLatencyValues (0, controller.getDelayMode(), controller.getRateIndex(), controller.getDelays());
-    setup.setBounds (getLocalBounds());
-    addAndMakeVisible (setup);
-    setup.toFront (false);
-    refreshMidiSetup();
-
-    if (controller.getFinder() != nullptr && controller.getFinder()->isSearching())
-        setup.showSearchText ("Looking for the instrument...");
-
-    controller.requestGlobals();
+    midiPage->show (shouldShow);
 }
 
-void MainComp::refreshMidiSetup()
-{
-    if (midiSetup == nullptr)
-        return;
-
-    auto& ports = controller.getPorts();
-    ports.refreshPortNames (true);
-    ports.refreshPortNames (false);
-
-    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
-    // the next start, so its lamp can be lit while "NONE" is shown).
-    const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
-    const auto& remembered = controller.getPortSettings();
-    midiSetup->setPortLists (inputs, outputs);
-    midiSetup->setSelected (inputs.indexOf (remembered[0]) + 1, outputs.indexOf (remembered[1]) + 1);
-    refreshMidiSetupStatus();
-}
-
-void MainComp::refreshMidiSetupStatus()
-{
-    if (midiSetup == nullptr)
-        return;
-
-    const auto lamp = [&ports = controller.getPorts()] (bool isInput)
-    {
-        switch (ports.linkState (isInput))
-        {
-            case MIDI_PORTS_Control::LinkState::open: return MIDI_Setup::Lamp::open;
-            case MIDI_PORTS_Control::LinkState::lost: return MIDI_Setup::Lamp::lost;
-            case MIDI_PORTS_Control::LinkState::closed: break;
-        }
-
-        return MIDI_Setup::Lamp::dark;
-    };
-
-    midiSetup->setLamps (lamp (true), lamp (false));
-    midiSetup->showStatus (statusText);
-    midiSetup->refreshGlobals();
-}
-
-void MainComp::chooseInputPort (int position)
-{
-    controller.selectInputPort (position);
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    if (midiSetup != nullptr)
-        midiSetup->setSelected (position, midiSetup->getSelectedOutput());
-}
-
-void MainComp::chooseOutputPort (int position)
-{
-    controller.selectOutputPort (position);
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    // "NONE" keeps the open output in use until the next start: the page shows the choice.
-    if (midiSetup != nullptr)
-        midiSetup->setSelected (midiSetup->getSelectedInput(), position);
-}
-
-void MainComp::setClockOption (bool on)
-{
-    controller.setClockOn (on);
-    controller.requestGlobals();
-    controller.saveSettings();
-}
-
-void MainComp::setTotalRecallOption (bool on)
-{
-    controller.setTotalRecallOn (on);
-    controller.saveSettings();
-}
-
-void MainComp::setDelays (int delayMode, const juce::Array<int>& delays)
-{
-    controller.setDelays (delayMode, delays);
-}
-
-void MainComp::closeMidiSetupWithOk()
-{
-    controller.requestGlobals();
-    controller.saveSettings();
-
-    if (! writeDialogShown)
-        showMidiSetup (false);
-}
-
-void MainComp::findInstrument()
-{
-    if (midiSetup != nullptr)
-        midiSetup->showSearchText ("Looking for the instrument...");
-
-    juce::Component::SafePointer<MainComp> safe (this);
-    controller.findInstrument ([safe] (std::vector<InstrumentFinder::Match> matches)
-    {
-        if (safe != nullptr)
-            safe->instrumentSearchFinished (matches);
-    });
-}
-
-void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches)
-{
-    juce::String text ("No Prophet 12 Module answered.");
-
-    if (! matches.empty())
-    {
-        const auto& found = matches.front();
-        text = controller.connectTo (found) ? "Found: " + found.input.name + " / " + found.output.name
-                                            : juce::String ("The instrument's ports went away.");
-    }
-
-    refreshMidiSetup();
-
-    if (midiSetup != nullptr)
-        midiSetup->showSearchText (text);
-}
+// The MIDI page's operations live with its presenter.
+void MainComp::refreshMidiSetup()                                       { midiPage->refresh(); }
+void MainComp::refreshMidiSetupStatus()                                 { midiPage->refreshStatus(); }
+void MainComp::chooseInputPort (int position)                           { midiPage->chooseInputPort (position); }
+void MainComp::chooseOutputPort (int position)                          { midiPage->chooseOutputPort (position); }
+void MainComp::setClockOption (bool on)                                 { midiPage->setClockOption (on); }
+void MainComp::setTotalRecallOption (bool on)                           { midiPage->setTotalRecallOption (on); }
+void MainComp::setDelays (int delayMode, const juce::Array<int>& delays) { midiPage->setDelays (delayMode, delays); }
+void MainComp::closeMidiSetupWithOk()                                   { midiPage->closeWithOk(); }
+void MainComp::findInstrument()                                         { midiPage->findInstrument(); }
+void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches) { midiPage->searchFinished (matches); }
 
 //==============================================================================
 void MainComp::showMidiMonitor()
@@ -735,11 +646,37 @@ juce::PopupMenu MainComp::buildEditMenu() const
                   clipboardFilled);
     menu.addSeparator();
 
+    auto& history = processor.getHistory();
+    menu.addItem (undoItem, history.undoText(), history.canUndo());
+    menu.addItem (redoItem, history.redoText(), history.canRedo());
+    menu.addSeparator();
+
     juce::PopupMenu pages;
     for (int i = 0; i < (int) std::size (pageItems); ++i)
         pages.addItem (firstPageItem + i, pageItems[i].text);
 
     menu.addSubMenu ("Voice Parameters ", pages);
+    menu.addSeparator();
+
+    const int stored = controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram();
+    menu.addItem (storedDifferencesItem, "Differences: Edited vs " + slotTitle (stored, "Stored"));
+
+    juce::PopupMenu slots;
+
+    for (int b = 0; b < MidiCntrState::numBanks; ++b)
+    {
+        juce::PopupMenu bankMenu;
+        const auto& bank = controller.getBank (b);
+
+        for (int p = 0; p < MidiCntrState::numSlots; ++p)
+            bankMenu.addItem (firstSlotDifferencesItem + b * MidiCntrState::numSlots + p,
+                              juce::String (p + 1) + " " + bank.slotName (p));
+
+        slots.addSubMenu (bank.getName(), bankMenu);
+    }
+
+    menu.addSubMenu ("Differences: Stored vs Slot", slots);
+    menu.addItem (fileDifferencesItem, "Differences: Program File vs Stored...");
     return menu;
 }
 
@@ -768,6 +705,94 @@ void MainComp::handleEditMenu (int result)
     {
         editorPanel->selectPage (pageItems[result - firstPageItem].page);
     }
+    else if (result == undoItem)
+    {
+        processor.undo();
+    }
+    else if (result == redoItem)
+    {
+        processor.redo();
+    }
+    else if (result == storedDifferencesItem)
+    {
+        showDifferencesToStored();
+    }
+    else if (result == fileDifferencesItem)
+    {
+        showDifferencesToFile();
+    }
+    else if (result >= firstSlotDifferencesItem && result <= firstSlotDifferencesItem + MidiCntrState::maxSlot)
+    {
+        showDifferencesToSlot (result - firstSlotDifferencesItem);
+    }
+}
+
+//==============================================================================
+juce::String MainComp::slotTitle (int slot, const juce::String& what) const
+{
+    const int bank = slot / MidiCntrState::numSlots, program = slot % MidiCntrState::numSlots;
+    return LCD_Comp::bankLabel (bank) + " " + juce::String (program + 1) + " " + what;
+}
+
+void MainComp::showDifferences (const ProgramRecord& left, const ProgramRecord& right,
+                                const juce::String& leftTitle, const juce::String& rightTitle)
+{
+    diffView = std::make_unique<DiffView> (ProgramDiff::compare (left, right, controller.getTable()), leftTitle, rightTitle);
+    diffView->onClose = [this] { closeDifferences(); };
+    diffView->setBounds (getLocalBounds());
+    addAndMakeVisible (*diffView);
+    diffView->toFront (true);
+}
+
+void MainComp::closeDifferences()
+{
+    diffView.reset();
+}
+
+void MainComp::showDifferencesToStored()
+{
+    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
+    const int slot = bank * MidiCntrState::numSlots + program;
+    showDifferences (controller.currentProgramData(), controller.getBank (bank).slotRecord (program),
+                     slotTitle (slot, "Edited"), slotTitle (slot, "Stored"));
+}
+
+void MainComp::showDifferencesToSlot (int slot)
+{
+    if (! juce::isPositiveAndNotGreaterThan (slot, MidiCntrState::maxSlot))
+        return;
+
+    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
+    const int stored = bank * MidiCntrState::numSlots + program;
+    const auto& other = controller.getBank (slot / MidiCntrState::numSlots);
+    showDifferences (controller.getBank (bank).slotRecord (program), other.slotRecord (slot % MidiCntrState::numSlots),
+                     slotTitle (stored, controller.getBank (bank).slotName (program)),
+                     slotTitle (slot, other.slotName (slot % MidiCntrState::numSlots)));
+}
+
+void MainComp::showDifferencesToFile()
+{
+    juce::Component::SafePointer<MainComp> safe (this);
+
+    fileMan.chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
+    {
+        if (safe == nullptr)
+            return;
+
+        if (! read.ok() || read.programs.empty())
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Differences",
+                                                    read.error.isNotEmpty() ? read.error : "The file holds no program.");
+            return;
+        }
+
+        auto& c = safe->controller;
+        const int bank = c.getCurrentBank(), program = c.getCurrentProgram();
+        const auto& file = read.programs.front();
+        safe->showDifferences (file, c.getBank (bank).slotRecord (program),
+                               "File: " + ProgramSummary::of (file).name,
+                               safe->slotTitle (bank * MidiCntrState::numSlots + program, "Stored"));
+    });
 }
 
 //==============================================================================

@@ -6,9 +6,11 @@
 #include "KeyBrd.h"
 #include "MidiMonitorWindow.h"
 #include "MIDI_Setup.h"
+#include "MidiSetupPresenter.h"
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
+#include "dialogs/DiffView.h"
 #include "dialogs/ProgBar.h"
 #include "library/FileMan.h"
 #include "model/DSI_Program.h"
@@ -141,8 +143,22 @@ public:
     /** Writes the current program back and posts a refresh, so that every display shows it again. */
     void refreshCurrentProgram();
 
+    /** Shows how two programs differ over the editor (replacing a list already shown). */
+    void showDifferences (const ProgramRecord& left, const ProgramRecord& right,
+                          const juce::String& leftTitle, const juce::String& rightTitle);
+    /** Closes the difference list. */
+    void closeDifferences();
+    /** The difference list while it is shown, else nullptr. */
+    DiffView* getDiffView() const noexcept { return diffView.get(); }
+    /** How the edited program differs from the one stored in its slot. */
+    void showDifferencesToStored();
+    /** How the program stored in another slot (0..791) differs from the current slot's. */
+    void showDifferencesToSlot (int slot);
+    /** How the first program of a file the person chooses differs from the current slot's. */
+    void showDifferencesToFile();
+
     //==============================================================================
-    /** EDIT: copy, paste and the pages of the voice parameters. */
+    /** EDIT: copy, paste, the difference lists and the pages of the voice parameters. */
     juce::PopupMenu buildEditMenu() const;
     /** Pops the EDIT menu up below its button. */
     void showEditMenu();
@@ -190,7 +206,7 @@ public:
     /** The connection status shown on the keyboard panel. */
     const juce::String& getStatusText() const noexcept { return statusText; }
     /** The MIDI page while it is open, else nullptr. */
-    MIDI_Setup* getMidiSetup() const noexcept { return midiSetup.get(); }
+    MIDI_Setup* getMidiSetup() const noexcept { return midiPage != nullptr ? midiPage->getPage() : nullptr; }
     /** True while the about panel is up. */
     bool isAboutShown() const noexcept { return aboutShown; }
     /** The about panel while it is up, else nullptr. */
@@ -212,6 +228,8 @@ public:
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Ctrl+Z undoes, Ctrl+Shift+Z redoes (Cmd on macOS). */
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     //==============================================================================
@@ -231,6 +249,7 @@ private:
     void selectCurrentSlot();
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;
+    juce::String slotTitle (int slot, const juce::String& what) const;
 
     //==============================================================================
     TonvexAudioProcessor& processor;
@@ -241,12 +260,13 @@ private:
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     std::unique_ptr<AboutPanel> aboutPanel;
-    std::unique_ptr<MIDI_Setup> midiSetup;
+    std::unique_ptr<MidiSetupPresenter> midiPage;
     std::unique_ptr<ProgBar> progressBar;
     std::unique_ptr<DSI_Program> clipboard;
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<MidiMonitorPanel> monitorPanel;
     std::unique_ptr<MidiMonitorWindow> monitorWindow;
+    std::unique_ptr<DiffView> diffView;
 
     bool writeDialogShown = false, aboutShown = false;
     bool clipboardFilled = false;

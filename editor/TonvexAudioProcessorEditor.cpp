@@ -21,6 +21,11 @@ void TonvexAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff000000));
 }
 
+bool TonvexAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return mainComp.keyPressed (key);
+}
+
 void TonvexAudioProcessorEditor::resized()
 {
     mainComp.setBounds (mainComp.getX(), mainComp.getY(), getWidth(), getHeight());

@@ -30,6 +30,8 @@ public:
 
     /** The main component takes the whole size; the corner sits in the bottom-right corner. */
     void resized() override;
+    /** The editor's keys go to the main component (undo, redo). */
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     MainComp mainComp;

@@ -30,6 +30,14 @@ namespace
         return (int) result;
     }
 
+    /** True on the host's own UI thread. A host that offers the plug-in no run loop (on Linux,
+        one whose editor is closed) leaves JUCE's messages to a thread JUCE started itself,
+        and must not be called from there: gestures and values then wait for the audio thread. */
+    bool onHostUiThread()
+    {
+        return juce::MessageManager::existsAndIsCurrentThread() && juce::Thread::getCurrentThread() == nullptr;
+    }
+
     bool isControllerSide (int h) noexcept
     {
         return h >= TonvexAudioProcessor::firstControllerHostIndex && h < TonvexAudioProcessor::numHostParameters;
@@ -95,6 +103,11 @@ TonvexAudioProcessor::TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> 
     }
 
     controller.onEdit = [this] (int index, int value, bool final) { cableValueChanged (index, value, final, true, true); };
+
+    history = std::make_unique<EditHistory> (controller.getTable(),
+                                             [this] (int index, int value) { applyEdit ({ ProgramEdit::Origin::undo, index, value }); },
+                                             [this] (const ProgramRecord& record) { replaceProgram (record); });
+    history->reset (controller.currentProgramData(), currentSlot());
     startTimer (reportTimerMs);
 }
 
@@ -157,6 +170,7 @@ void TonvexAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
 
     // The instrument's edits reach the host within this block, whatever the message thread does.
     reportInstrumentEdits (true);
+    reportDueValues();
     lastAudioReportMs = juce::Time::getMillisecondCounter();
 
     if (auto& ports = controller.getPorts(); ports.isOpen (false))
@@ -315,28 +329,51 @@ int TonvexAudioProcessor::getControllerValue (int hostIndex) const noexcept
     return isControllerSide (hostIndex) ? controllerValues[(size_t) hostIndex].load() : 0;
 }
 
-void TonvexAudioProcessor::setParameter (int hostIndex, float newValue)
+int TonvexAudioProcessor::scaledHostValue (int hostIndex, float normalisedValue) const
 {
     if (juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+        return scaledProgramValue (controller.getTable().parameterOfHost (hostIndex), normalisedValue);
+
+    const float scale = hostIndex == pitchBendHostIndex ? 16383.0f : 127.0f;
+    return roundHalfEven ((double) (scale * normalisedValue));
+}
+
+juce::uint32 TonvexAudioProcessor::programGenerationOf (int hostIndex) const noexcept
+{
+    // A program's values stand until the program is replaced; controllers belong to none.
+    return juce::isPositiveAndBelow (hostIndex, numProgramHostParameters)
+               ? controller.getProgramBank().currentReplacements() : 0;
+}
+
+void TonvexAudioProcessor::setParameter (int hostIndex, float newValue)
+{
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters))
+        return;
+
+    const int value = scaledHostValue (hostIndex, newValue);
+
+    // The host handing back what the plug-in reported (or an old value while the instrument
+    // is still turning that knob) changes nothing and goes nowhere.
+    if (echoes.isEcho (hostIndex, value, programGenerationOf (hostIndex), juce::Time::getMillisecondCounter()))
+        return;
+
+    if (hostIndex < numProgramHostParameters)
     {
         const int parameter = controller.getTable().parameterOfHost (hostIndex);
-        const int value = scaledProgramValue (parameter, newValue);
 
         if (value != controller.getValue (parameter))
+        {
+            echoes.accepted (hostIndex);
             controller.setParameterFromHost (parameter, value);
+        }
 
         return;
     }
 
-    if (! isControllerSide (hostIndex))
-        return;
-
-    const float scale = hostIndex == pitchBendHostIndex ? 16383.0f : 127.0f;
-    const int value = roundHalfEven ((double) (scale * newValue));
-
     if (value == controllerValues[(size_t) hostIndex].exchange (value))
         return;
 
+    echoes.accepted (hostIndex);
     applyControllerParameter (hostIndex, value);
 }
 
@@ -458,6 +495,118 @@ juce::String TonvexAudioProcessor::slotText (int slot)
 }
 
 //==============================================================================
+int TonvexAudioProcessor::currentSlot() const noexcept
+{
+    return controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram();
+}
+
+void TonvexAudioProcessor::applyEdit (const ProgramEdit& edit)
+{
+    jassert (juce::MessageManager::existsAndIsCurrentThread());
+    const bool recorded = edit.origin == ProgramEdit::Origin::editor
+                       && juce::isPositiveAndBelow (edit.index, ParameterTable::numProgramParameters);
+
+    if (recorded)
+    {
+        // Changes made elsewhere since the last look become steps of their own first; an
+        // edit while comparing keeps the stored program as its starting point.
+        if (comparing)
+        {
+            comparing = false;
+            history->reset (controller.currentProgramData(), currentSlot());
+        }
+
+        watchProgram();
+    }
+
+    const int before = controller.getValue (edit.index);
+    cableValueChanged (edit.index, edit.value, edit.endsGesture(), true, true);
+
+    if (recorded)
+        history->recordParameter (edit.index, before, edit.value);
+}
+
+void TonvexAudioProcessor::beginEditGesture()  { history->beginGesture(); }
+void TonvexAudioProcessor::endEditGesture()    { history->endGesture(); }
+
+bool TonvexAudioProcessor::undo()
+{
+    setComparing (false);
+    watchProgram();
+    return history->undo();
+}
+
+bool TonvexAudioProcessor::redo()
+{
+    setComparing (false);
+    watchProgram();
+    return history->redo();
+}
+
+void TonvexAudioProcessor::setComparing (bool shouldCompare)
+{
+    if (shouldCompare == comparing)
+        return;
+
+    watchProgram();
+
+    if (shouldCompare)
+    {
+        editedWhileComparing = controller.currentProgramData();
+        comparedSlot = currentSlot();
+        comparing = true;
+        replaceProgram (controller.getBank (controller.getCurrentBank()).slotRecord (controller.getCurrentProgram()));
+    }
+    else
+    {
+        comparing = false;
+        replaceProgram (editedWhileComparing);
+    }
+
+    history->adopt (controller.currentProgramData());
+}
+
+void TonvexAudioProcessor::replaceProgram (const ProgramRecord& record)
+{
+    // A whole program: the instrument takes it as an edit-buffer dump, the host every value that changed.
+    const auto before = controller.currentProgramData();
+    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
+    controller.sendEditBuffer (record);
+
+    const auto& table = controller.getTable();
+
+    for (int i = 0; i < ParameterTable::numProgramParameters; ++i)
+    {
+        const int h = table.hostIndexOf (i);
+
+        if (before[(size_t) i] != record[(size_t) i] && juce::isPositiveAndBelow (h, numProgramHostParameters))
+        {
+            beginGesture (h);
+            reportValue (h, getParameter (h));
+            endGesture (h);
+        }
+    }
+}
+
+void TonvexAudioProcessor::watchProgram()
+{
+    const auto current = controller.currentProgramData();
+    const int slot = currentSlot();
+
+    // Another program, or a change made elsewhere while comparing, ends compare; in the same
+    // slot the stored program becomes the starting point of the edits.
+    if (comparing && (slot != comparedSlot || current != history->getKnown()))
+    {
+        comparing = false;
+
+        if (slot == comparedSlot)
+            history->reset (history->getKnown(), slot);
+    }
+
+    history->watch (current, slot);
+}
+
+//==============================================================================
 void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent)
 {
     if (index < 0 || index >= ParameterTable::numParameters)
@@ -467,13 +616,17 @@ void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, 
         controller.setValue (index, value);
 
     const int hostIndex = controller.getTable().hostIndexOf (index);
-    const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters);
+    const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters) && onHostUiThread();
 
     if (reported)
     {
         const int maximum = controller.getTable().parameterMax (index);
         beginGesture (hostIndex);
         reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
+    }
+    else if (juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
+    {
+        reportDue[(size_t) hostIndex] = true;
     }
 
     if (applySideEffects)
@@ -547,7 +700,9 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
 
     // From the audio thread the value goes out at once (the format passes it to the host
     // with this block); the gesture around it follows on the message thread, which reports
-    // the value again inside it.
+    // the value again inside it. Until the gesture ends, the host's echoes are kept out.
+    echoes.holdForInstrument (hostIndex, juce::Time::getMillisecondCounter() + gestureTimeoutMs);
+
     if (onAudioThread)
         reportValue (hostIndex, getParameter (hostIndex));
 
@@ -558,7 +713,14 @@ void TonvexAudioProcessor::reportInstrumentEdit (const DeviceEvent& event, bool 
     }
 }
 
-void TonvexAudioProcessor::wrapTouchedInGestures()
+void TonvexAudioProcessor::reportDueValues()
+{
+    for (int h = 0; h < numHostParameters; ++h)
+        if (reportDue[(size_t) h].load (std::memory_order_relaxed) && reportDue[(size_t) h].exchange (false))
+            reportValue (h, getParameter (h));
+}
+
+void TonvexAudioProcessor::wrapTouchedInGestures (bool callHost)
 {
     for (int h = 0; h < numHostParameters; ++h)
     {
@@ -566,6 +728,10 @@ void TonvexAudioProcessor::wrapTouchedInGestures()
             continue;
 
         const auto touch = touched[(size_t) h].exchange (untouched);
+
+        // Where the host may not be called, the audio thread has handed it the value.
+        if (! callHost)
+            continue;
 
         beginGesture (h);
         reportValue (h, getParameter (h));
@@ -580,7 +746,11 @@ void TonvexAudioProcessor::wrapTouchedInGestures()
 void TonvexAudioProcessor::reportValue (int hostIndex, float normalisedValue)
 {
     if (auto* parameter = hostParameters[hostIndex])
-        parameter->sendValueChangedMessageToListeners (juce::jlimit (0.0f, 1.0f, normalisedValue));
+    {
+        normalisedValue = juce::jlimit (0.0f, 1.0f, normalisedValue);
+        echoes.reported (hostIndex, scaledHostValue (hostIndex, normalisedValue), programGenerationOf (hostIndex));
+        parameter->sendValueChangedMessageToListeners (normalisedValue);
+    }
 }
 
 void TonvexAudioProcessor::beginGesture (int hostIndex)
@@ -599,7 +769,10 @@ void TonvexAudioProcessor::endGesture (int hostIndex)
 
     gestureOpen[(size_t) hostIndex] = false;
     gestureEndDue[(size_t) hostIndex] = 0;
-    hostParameters.getUnchecked (hostIndex)->endChangeGesture();
+
+    // A host that took its run loop back has ended the gesture itself.
+    if (onHostUiThread())
+        hostParameters.getUnchecked (hostIndex)->endChangeGesture();
 }
 
 void TonvexAudioProcessor::holdGesture (int hostIndex)
@@ -622,14 +795,16 @@ void TonvexAudioProcessor::endDueGestures (juce::uint32 nowMs)
 void TonvexAudioProcessor::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
+    const bool hostThread = onHostUiThread();
 
-    // While no audio runs (a stopped host, a test without blocks) this thread takes
-    // the instrument's edits itself.
-    if ((juce::int32) (now - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
+    // While no audio runs (a stopped host, a test without blocks) the host's own thread
+    // takes the instrument's edits itself.
+    if (hostThread && (juce::int32) (now - lastAudioReportMs.load()) > (juce::int32) audioSilentMs)
         reportInstrumentEdits (false);
 
-    wrapTouchedInGestures();
+    wrapTouchedInGestures (hostThread);
     endDueGestures (now);
+    watchProgram();
 }
 
 //==============================================================================

@@ -3,8 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "device/MidiCntrState.h"
+#include "device/ProgramEdit.h"
+#include "host/EditHistory.h"
 #include "host/BypassParameter.h"
 #include "host/ClockGenerator.h"
+#include "host/HostEchoFilter.h"
 
 class HostParameter;
 class PluginMidiServices;
@@ -99,8 +102,31 @@ public:
     float hostParameterDefault (int hostIndex) const;
 
     //==============================================================================
-    /** An edit of the editor (message thread): tells the host, applies it (side effects:
-        program selection, slider controllers, NRPN) and posts the editor's event. */
+    /** The entry of every edit made in the editor, by undo and redo (message thread): the
+        model takes it, the instrument gets its NRPN (or controller), the host its value and
+        gesture, the editor its event, and the history its step. */
+    void applyEdit (const ProgramEdit& edit);
+
+    /** The edits until endEditGesture form one step of the history (a drag). */
+    void beginEditGesture();
+    /** Ends the step that beginEditGesture started. */
+    void endEditGesture();
+
+    /** The current program's undo history (message thread). */
+    EditHistory& getHistory() noexcept { return *history; }
+    /** Undoes the last step (leaving compare first); false when there was none. */
+    bool undo();
+    /** Redoes the last undone step (leaving compare first); false when there was none. */
+    bool redo();
+
+    /** True while the stored program stands in for the edited one. */
+    bool isComparing() const noexcept { return comparing; }
+    /** Switches between the edited program and the program stored in its slot; the instrument
+        follows with an edit-buffer dump, and switching back restores the edits exactly. */
+    void setComparing (bool shouldCompare);
+
+    /** An edit (message thread): tells the host, applies it (side effects: program selection,
+        slider controllers, NRPN) and posts the editor's event. Records nothing. */
     void cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent);
 
     /** Reports the instrument's edits waiting in the controller's host queue to the host
@@ -122,13 +148,19 @@ private:
 
     //==============================================================================
     void timerCallback() override;
+    void watchProgram();
+    void replaceProgram (const ProgramRecord& record);
+    int currentSlot() const noexcept;
     void beginGesture (int hostIndex);
     void endGesture (int hostIndex);
     void holdGesture (int hostIndex);
     void endDueGestures (juce::uint32 nowMs);
     void reportValue (int hostIndex, float normalisedValue);
     void reportInstrumentEdit (const DeviceEvent& event, bool onAudioThread);
-    void wrapTouchedInGestures();
+    void reportDueValues();
+    void wrapTouchedInGestures (bool callHost);
+    int scaledHostValue (int hostIndex, float normalisedValue) const;
+    juce::uint32 programGenerationOf (int hostIndex) const noexcept;
     void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
     juce::String slotText (int slot);
@@ -154,13 +186,26 @@ private:
     enum Touch : juce::uint8 { untouched = 0, touchedHeld = 1, touchedFinal = 2 };
     std::array<std::atomic<juce::uint8>, numHostParameters> touched {};
 
+    // Values the audio thread hands the host with its next block, for a change made where
+    // the host may not be called (a message thread the host does not own).
+    std::array<std::atomic<bool>, numHostParameters> reportDue {};
+
+    // What the plug-in reported and what the instrument holds: keeps the host's echoes out.
+    HostEchoFilter echoes;
+
     // Message thread: the gestures open on the host's parameters and when each is due to
-    // end (millisecond counter, 0 = not held). Hosts take gestures on that thread only.
+    // end (millisecond counter, 0 = not held). Hosts take gestures on their own UI thread only.
     std::array<bool, numHostParameters> gestureOpen {};
     std::array<juce::uint32, numHostParameters> gestureEndDue {};
 
     // When the audio thread last reported the instrument's edits (millisecond counter).
     std::atomic<juce::uint32> lastAudioReportMs { 0 };
+
+    // Message thread: the undo history and the edited program while the stored one is compared.
+    std::unique_ptr<EditHistory> history;
+    bool comparing = false;
+    int comparedSlot = -1;
+    ProgramRecord editedWhileComparing {};
 
     // Created in the constructor, read-only afterwards.
     juce::Array<HostParameter*> hostParameters;

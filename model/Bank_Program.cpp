@@ -184,6 +184,7 @@ void Bank_Program::setCurrent (const ProgramRecord& record)
 {
     const Lock sl (lock);
     current = record;
+    ++replacements;
 }
 
 juce::uint8 Bank_Program::currentByte (int i) const
@@ -236,6 +237,7 @@ void Bank_Program::storeSlotAndCurrent (int slot, const ProgramRecord& record)
         writeSlotLocked (slot, record.data(), record.size());
 
     current = record;
+    ++replacements;
 }
 
 ProgramRecord Bank_Program::copyCurrentToSlot (int slot)

@@ -64,6 +64,9 @@ public:
     /** The current program becomes the record. */
     void setCurrent (const ProgramRecord& record);
 
+    /** Counts the times the current program was replaced as a whole (any thread). */
+    juce::uint32 currentReplacements() const noexcept { return replacements.load(); }
+
     /** Byte i of the current program (0 outside the record). */
     juce::uint8 currentByte (int i) const;
 
@@ -117,6 +120,7 @@ private:
     const juce::String name;
     std::vector<juce::uint8> slots;
     ProgramRecord current {};
+    std::atomic<juce::uint32> replacements { 0 };
     mutable juce::SpinLock lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Bank_Program)

@@ -55,6 +55,9 @@ fi
 
 run_gui build/tests/TonvexTests
 run_gui build/tests/TonvexHostTests
+# The bundle in a third-party host: Ardour's headless session runner, an instrument sweep
+# with the lane in manual and in Touch mode (about 30 s).
+bash scripts/ardour-sweep.sh build 1
 build/bench/TonvexBench --benchmark_min_time=0.01 >/dev/null
 build/bench/TonvexHostBench >/dev/null
 

@@ -153,6 +153,36 @@ TEST (SettingsBlock, ControllerKeepsItsOptionsFromOneRunToTheNext)
     EXPECT_EQ (controller.currentDelay(), 1);
 }
 
+TEST (SettingsBlock, TwoInstancesKeepEachOthersSettingsWhicheverClosesLast)
+{
+    // Two plug-ins in one host share the data folder; each writes what it changed, and the
+    // one closed last must not write back the other's options as it loaded them.
+    for (const bool firstClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (firstClosesFirst ? "first closes first" : "second closes first");
+        SimulatedRig rig;
+
+        {
+            auto first = std::make_unique<MidiCntrState> (rig.service, rig.folder.path());
+            auto second = std::make_unique<MidiCntrState> (rig.service, rig.folder.path());
+            first->setClockOn (true);
+            second->setTotalRecallOn (false);
+            second->setMidiChannel (7);
+
+            if (firstClosesFirst)
+                first.reset();
+
+            second.reset();
+            first.reset();
+        }
+
+        MidiCntrState reopened { rig.service, rig.folder.path() };
+        EXPECT_TRUE (reopened.isClockOn());
+        EXPECT_FALSE (reopened.isTotalRecallOn());
+        EXPECT_EQ (reopened.getMidiChannel(), 7);
+    }
+}
+
 TEST (SettingsBlock, DelaysFromADamagedFileStayInTheLatencySlidersRange)
 {
     RecordingRig rig;

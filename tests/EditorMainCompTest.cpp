@@ -3,6 +3,7 @@
 // instrument, and screenshots of the editor and its dialogs.
 
 #include "DeviceRig.h"
+#include "DiffSamples.h"
 #include "EditorTestSupport.h"
 
 #include "editor/MainComp.h"
@@ -64,11 +65,21 @@ namespace
         }
 
         /** True when the instrument received nothing for a moment. */
+        /** True when the instrument received nothing since the last settle: a marker sent now
+            is the first message it hears. */
         bool instrumentHeardNothing()
         {
-            controller.getPorts().flush();
-            pump (150);
-            return rig.received().empty();
+            auto& ports = controller.getPorts();
+            ports.flush();
+            controller.sendController (3, 77);
+            ports.flush();
+
+            if (! pumpUntil ([&] { return ! rig.received().empty(); }, 5000))
+                return false;
+
+            const auto all = rig.received();
+            rig.simulator.clearReceivedMessages();
+            return all.size() == 1 && all[0].size() == 3 && all[0][1] == 3 && all[0][2] == 77;
         }
     };
 
@@ -319,6 +330,60 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
         main.handleEditMenu (c.item);
         EXPECT_EQ (main.getEditorPanel().getPage(), c.page) << "item " << c.item;
     }
+
+    // Each "Voice Parameters" item shows the groups it names, whole, on the screen.
+    struct ShownCase { int item; std::vector<int> groups; };
+    const ShownCase shown[] = { { 103, { 3, 4, 5 } }, { 104, { 4, 6 } }, { 105, { 5 } }, { 106, { 6, 7 } }, { 107, { 8 } } };
+
+    for (const auto& c : shown)
+    {
+        main.handleEditMenu (c.item);
+        auto& panel = main.getEditorPanel();
+
+        for (int id : c.groups)
+        {
+            const auto& group = panel.getGroup (0, id);
+            EXPECT_TRUE (group.getX() >= 0 && group.getRight() <= panel.getWidth()) << "item " << c.item << " group " << id;
+        }
+    }
+}
+
+TEST_F (EditorWithInstrument, EditMenuListsTheDifferencesToTheStoredProgramAnotherSlotAndAFile)
+{
+    MainComp main (processor);
+    settle (main);
+
+    controller.getBank (0).storeSlot (0, DiffSamples::left());
+    controller.getBank (2).storeSlot (7, DiffSamples::right());
+    controller.setCurrentBank (0);
+    controller.setCurrentProgramNumber (0);
+    controller.storeProgram (false, 0, 0, DiffSamples::right());
+
+    const auto& table = controller.getTable();
+    main.handleEditMenu (3);
+    ASSERT_NE (main.getDiffView(), nullptr);
+    EXPECT_EQ (main.getDiffView()->getDifferences(), ProgramDiff::compare (DiffSamples::right(), DiffSamples::left(), table));
+    EXPECT_EQ (main.getDiffView()->getSummary(), "9 differences");
+    EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-differences"));
+
+    main.handleEditMenu (10000 + 2 * 99 + 7);
+    EXPECT_EQ (main.getDiffView()->getDifferences(), ProgramDiff::compare (DiffSamples::left(), DiffSamples::right(), table));
+
+    juce::TemporaryFile programFile (".p12p");
+    const auto bytes = ProgramFiles::programFileBytes (DiffSamples::left());
+    ASSERT_TRUE (programFile.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
+    main.getFileMan().setChooser ([&] (int, const juce::File&) { return programFile.getFile(); });
+    main.handleEditMenu (4);
+    const bool listed = pumpUntil ([&] { return main.getDiffView() != nullptr && main.getDiffView()->getDifferences().empty(); });
+    main.getFileMan().setChooser ({});
+    ASSERT_TRUE (listed);
+    EXPECT_EQ (main.getDiffView()->getSummary(), "The programs are equal.");
+
+    // Looking changes nothing, here or at the instrument; CLOSE takes the list away.
+    EXPECT_EQ (controller.currentProgramData(), DiffSamples::right());
+    main.getDiffView()->getCloseButton().getChildButton()->triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return main.getDiffView() == nullptr; }));
+    EXPECT_TRUE (instrumentHeardNothing());
 }
 
 TEST_F (EditorWithInstrument, ClosingTheEditorEndsItsBankReception)

@@ -4,7 +4,9 @@
 // view; and what the instrument changes reaches the controls.
 
 #include "DeviceRig.h"
+#include <map>
 #include <set>
+#include <tuple>
 #include "EditorTestSupport.h"
 
 #include "editor/EditorPanel.h"
@@ -305,8 +307,13 @@ TEST_F (PagesWithInstrument, AnEditReachesTheInstrumentAsTheNrpnOfItsParameter)
 TEST_F (PagesWithInstrument, KnobDragStepsFollowTheRange)
 {
     // A small range (maximum below 15) takes 15 pixels a step, any other range one pixel.
-    StsCont small (processor, 0);
+    StsCont small (0);
     small.configure (298, "Clock", 0, 16, 65, 72, 0, 10, StsCont::knob, ParDes::arpClockDivide);
+    small.onValueChange = [this] (int index, int value, bool immediate)
+    {
+        processor.applyEdit ({ ProgramEdit::Origin::editor, index, value,
+                               immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move });
+    };
     panel.getGroup (0, 14).addAndMakeVisible (small);
 
     struct Case { StsCont* c; int start, pixels, expected; };
@@ -472,7 +479,8 @@ TEST_F (PagesWithInstrument, EnvelopeHandlesWriteThroughTheKnobsAndAnUnchangedDr
     EXPECT_EQ (env.getDragText(), juce::String ("30"));
     env.mouseDrag (mouseAt (env, peak, peak));
     env.mouseUp (mouseAt (env, peak, peak));
-    pump (250);
+    ASSERT_TRUE (env.isWritePending());
+    ASSERT_TRUE (pumpUntil ([&] { return ! env.isWritePending(); }));
     EXPECT_TRUE (receivedBeforeMarker().empty());
 
     // The sustain segment: up 15 pixels raises sustain by 10; attack stays.
@@ -643,6 +651,373 @@ TEST_F (PagesWithInstrument, TheLayerModeGroupOpensLargeInTheFocusView)
     panel.leaveFocus();
     EXPECT_FALSE (group.isLargeLayout());
     EXPECT_EQ (group.getBounds(), juce::Rectangle<int> (667, 2, 260, 18));
+}
+
+//==============================================================================
+// The controls against what the instrument and the parameter table say, so that a
+// wrong mapping in the group builders cannot pass unseen.
+namespace
+{
+    /** What the layout of the pages puts in each group: label, layer-A index and x in group
+        units, typed from the page layout rather than taken from the builders. */
+    struct Placed
+    {
+        int group;
+        juce::String label;
+        int index, x;
+
+        bool operator< (const Placed& o) const
+        {
+            return std::tie (group, index, label, x) < std::tie (o.group, o.index, o.label, o.x);
+        }
+    };
+
+    std::set<Placed> documentedLayout()
+    {
+        std::set<Placed> p;
+        const auto add = [&p] (int group, const char* label, int index, int x) { p.insert ({ group, label, index, x }); };
+
+        for (int k = 0; k < 4; ++k)
+        {
+            for (const auto& [label, index, x] : std::initializer_list<std::tuple<const char*, int, int>> {
+                     { "Pitch", 0, 0 }, { "Fine", 4, 68 }, { "Level", 8, 138 }, { "Shape", 12, 200 },
+                     { "Shape Mod", 28, 274 }, { "Wave L", 16, 344 }, { "Wave R", 20, 412 }, { "FM Amt", 32, 480 },
+                     { "AM Amt", 36, 548 }, { "Slop", 44, 616 }, { "Glide", 48, 684 }, { "Sync", 52, 752 },
+                     { "Key On/Off", 56, 752 }, { "Note Reset", 60, 752 } })
+                add (1, label, index + k, x);
+
+            // The delay's Sync toggle sits at the column's left edge, beside its time-sync menu.
+            for (const auto& [label, index, x] : std::initializer_list<std::tuple<const char*, int, int>> {
+                     { "Time", 96, 8 }, { "Time Sync", 100, 68 }, { "Amount", 104, 76 }, { "Feedback", 108, 42 },
+                     { "Sync", 112, 8 }, { "LP Freq", 116, 8 }, { "HP Freq", 120, 76 }, { "Filter Mode", 124, 42 },
+                     { "Pan", 164, 112 } })
+                add (7, label, index + k, x + 205 * k);
+
+            for (const auto& [label, index, x] : std::initializer_list<std::tuple<const char*, int, int>> {
+                     { "Frequency", 128, 14 }, { "Frequency Sync", 132, 22 }, { "Shape", 136, 22 }, { "Amount", 140, 82 },
+                     { "Destination", 144, 22 }, { "Sync", 148, 38 }, { "Note Reset", 152, 38 }, { "Slew", 156, 14 },
+                     { "Phase", 160, 82 } })
+                add (8, label, index + k, x + 176 * k);
+        }
+
+        add (1, "Osc 1 Sub", 40, 868);    add (1, "Glide Mode", 72, 852);    add (1, "Glide On/Off", 73, 848);
+        add (1, "P. B. Range Up", 74, 852); add (1, "P. B. Range Dn", 75, 852);
+
+        add (2, "Air", 76, 125); add (2, "Girth", 77, 57); add (2, "Hack", 78, 159); add (2, "Decimate", 79, 23); add (2, "Drive", 80, 91);
+
+        add (3, "4 Pole", 88, 72);   add (3, "Frequency", 85, 140); add (3, "Resonance", 86, 208); add (3, "Key Amount", 87, 276);
+        add (3, "Velocity Amt", 172, 344); add (3, "Delay", 176, 0); add (3, "Env. Amount", 168, 72); add (3, "Attack", 180, 140);
+        add (3, "Decay", 184, 208);  add (3, "Sustain", 188, 276);  add (3, "Release", 192, 344);  add (3, "Repeat", 198, 570);
+
+        add (4, "Frequency", 89, 14); add (4, "Resonance", 90, 82); add (4, "Key Amount", 91, 48);
+
+        add (5, "Voice Volume", 93, 42); add (5, "Delay", 177, 42); add (5, "Env. Amount", 169, 176); add (5, "Velocity Amt", 173, 244);
+        add (5, "Pan Spread", 92, 312); add (5, "Attack", 181, 140); add (5, "Decay", 185, 208); add (5, "Sustain", 189, 276);
+        add (5, "Release", 193, 344);   add (5, "Repeat", 199, 570);
+
+        add (6, "Amount", 94, 28); add (6, "Tune", 95, 28);
+
+        for (int d = 0; d < 2; ++d)
+        {
+            add (9 + d, "Env. Amount", 170 + d, 276); add (9 + d, "Velocity Amt", 174 + d, 344); add (9 + d, "Delay", 178 + d, 52);
+            add (9 + d, "Attack", 182 + d, 140);      add (9 + d, "Decay", 186 + d, 208);         add (9 + d, "Sustain", 190 + d, 276);
+            add (9 + d, "Release", 194 + d, 344);     add (9 + d, "Destination", 196 + d, 140);   add (9 + d, "Repeat", 200 + d, 570);
+        }
+
+        for (int k = 0; k < 16; ++k)
+        {
+            const int c = k % 8;
+            add (11, "Source", 206 + k, 4 + 119 * c);
+            add (11, "Destination", 238 + k, 4 + 119 * c);
+            add (11, "Amount", 222 + k, 28 + 119 * c);
+        }
+
+        add (12, "Amount", 254, 48);
+        add (13, "On/Off", 257, 18); add (13, "Detune", 258, 28); add (13, "Mode", 259, 18); add (13, "Key Assign", 260, 18);
+        add (14, "BPM", 256, 26); add (14, "On/Off", 296, 16); add (14, "Auto Latch", 297, 16); add (14, "Clock Devide", 298, 16);
+        add (14, "Mode", 294, 16); add (14, "Range", 295, 16); add (14, "Repeats", 299, 16); add (14, "Lock Notes", 300, 16);
+        add (0, "Latch", 1028, 14); add (0, "Latch", 1029, 70);
+        return p;
+    }
+
+    /** The NRPN number of a layer-A parameter as the instrument numbers it (-1 for none): blocks of 18
+        per oscillator, 10 per LFO and 8 per delay, then the single numbers. */
+    int documentedNrpn (int i)
+    {
+        static const std::map<int, int> single {
+            { 40, 72 }, { 72, 73 }, { 73, 74 }, { 74, 75 }, { 75, 76 }, { 76, 80 }, { 77, 81 }, { 78, 82 }, { 79, 83 },
+            { 80, 84 }, { 85, 90 }, { 86, 91 }, { 87, 92 }, { 88, 93 }, { 89, 94 }, { 90, 95 }, { 91, 96 }, { 92, 100 },
+            { 93, 99 }, { 94, 97 }, { 95, 98 }, { 164, 429 }, { 165, 430 }, { 166, 431 }, { 167, 432 },
+            { 168, 114 }, { 169, 103 }, { 170, 125 }, { 171, 136 }, { 172, 115 }, { 173, 104 }, { 174, 126 }, { 175, 137 },
+            { 176, 116 }, { 177, 105 }, { 178, 127 }, { 179, 138 }, { 180, 117 }, { 181, 106 }, { 182, 128 }, { 183, 139 },
+            { 184, 118 }, { 185, 107 }, { 186, 129 }, { 187, 140 }, { 188, 119 }, { 189, 108 }, { 190, 130 }, { 191, 141 },
+            { 192, 120 }, { 193, 109 }, { 194, 131 }, { 195, 142 }, { 196, 133 }, { 197, 144 },
+            { 198, 121 }, { 199, 110 }, { 200, 132 }, { 201, 143 }, { 254, 101 }, { 256, 296 }, { 257, 283 }, { 258, 284 },
+            { 259, 285 }, { 260, 286 }, { 294, 290 }, { 295, 291 }, { 296, 289 }, { 297, 294 }, { 298, 292 }, { 299, 293 },
+            { 300, 295 }, { 424, 287 }, { 425, 288 }
+        };
+
+        // Oscillator parameter firsts in the order of their number within the block of 18.
+        static const int oscillator[] = { 0, 4, 8, 12, 28, 16, 20, 32, 36, 44, 48, 52, 56, 60 };
+        static const int lfo[] = { 128, 132, 148, 136, 140, 156, 160, 152, 144 };
+        static const int delay[] = { 96, 100, 112, 104, 108, 116, 120, 124 };
+
+        for (int j = 0; j < (int) std::size (oscillator); ++j)
+            if (i >= oscillator[j] && i < oscillator[j] + 4) return 18 * (i - oscillator[j]) + j;
+        for (int j = 0; j < (int) std::size (lfo); ++j)
+            if (i >= lfo[j] && i < lfo[j] + 4) return 147 + 10 * (i - lfo[j]) + j;
+        for (int j = 0; j < (int) std::size (delay); ++j)
+            if (i >= delay[j] && i < delay[j] + 4) return 187 + 8 * (i - delay[j]) + j;
+        if (i >= 206 && i < 222) return 219 + 4 * (i - 206);
+        if (i >= 222 && i < 238) return 220 + 4 * (i - 222);
+        if (i >= 238 && i < 254) return 221 + 4 * (i - 238);
+
+        const auto found = single.find (i);
+        return found != single.end() ? found->second : -1;
+    }
+
+    /** The (number, value) pairs of the NRPN messages in a stream of controller messages. */
+    std::vector<std::pair<int, int>> nrpnsIn (const std::vector<std::vector<juce::uint8>>& messages)
+    {
+        std::vector<std::pair<int, int>> result;
+        int msb = 0, lsb = 0, valueMsb = 0;
+
+        for (const auto& m : messages)
+        {
+            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
+                continue;
+
+            switch (m[1])
+            {
+                case 99: msb = m[2]; break;
+                case 98: lsb = m[2]; break;
+                case 6:  valueMsb = m[2]; break;
+                case 38: result.emplace_back (msb * 128 + lsb, valueMsb * 128 + m[2]); break;
+                default: break;
+            }
+        }
+
+        return result;
+    }
+
+    /** The page that starts at a group's column. */
+    int pageOfGroup (int id)
+    {
+        for (int p = 1; p <= 13; ++p)
+            if (EditorPanel::pageStart (p) == EditorPanel::groupX[id])
+                return p;
+
+        return -1;
+    }
+}
+
+TEST_F (PagesWithInstrument, EveryControlOfBothLayersMatchesTheParameterTableAndThePageLayout)
+{
+    const auto& table = controller.getTable();
+    const auto documented = documentedLayout();
+
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        std::set<Placed> built;
+        std::set<int> shown;
+
+        for (int id = 0; id <= GroupClass::layerModeGroup; ++id)
+        {
+            if (layer == 1 && (id == 0 || id == GroupClass::layerModeGroup))
+                continue;
+
+            auto& group = panel.getGroup (layer, id);
+            group.setScale (1.0f);
+
+            for (auto* c : group.getControls())
+            {
+                const int m = c->getModelIndex();
+                SCOPED_TRACE (juce::String (layer == 0 ? "A " : "B ") + c->getLabel() + " " + juce::String (m));
+                shown.insert (m);
+                built.insert ({ id, c->getLabel(), c->getParameterIndex(), juce::roundToInt ((float) c->getX()) });
+
+                EXPECT_EQ (c->getMaximum(), table.parameterMax (m));
+                EXPECT_EQ (c->getMinimum(), juce::jmax (0, (int) table.parameterMin (m)));
+
+                if (m < ParameterTable::numProgramParameters)
+                {
+                    EXPECT_EQ (c->getDisplayType(), table.displayType (m));
+                    EXPECT_EQ (id, table.parameterGroup (m));
+                }
+            }
+
+            group.setScale (1.0f);
+        }
+
+        // Every parameter a group shows has its control, and the builders' places match the layout.
+        for (int i = 0; i < ParameterTable::numLayerParameters; ++i)
+        {
+            const int m = i + 512 * layer;
+            const int group = table.parameterGroup (m);
+
+            if (group > 0 && group <= GroupClass::layerModeGroup && ! (layer == 1 && group == GroupClass::layerModeGroup))
+            {
+                EXPECT_EQ (shown.count (m), 1u) << "no control for " << table.parameterName (m) << " " << m;
+            }
+        }
+
+        for (const auto& d : documented)
+        {
+            if (layer == 1 && (d.group == 0 || d.group == GroupClass::layerModeGroup))
+                continue;
+
+            const bool found = built.count (d) == 1;
+            EXPECT_TRUE (found) << "group " << d.group << " \"" << d.label << "\" " << d.index << " at x " << d.x;
+        }
+    }
+}
+
+TEST_F (PagesWithInstrument, EveryControlReachedAtItsScreenPositionSendsTheInstrumentsNumber)
+{
+    // The panel as a window shows it: clicks and wheel turns go to whatever lies at the
+    // point, so a control hidden under another or outside its group cannot be reached.
+    panel.setVisible (true);
+    std::vector<std::pair<int, int>> expected;
+    std::vector<StsCont*> latches;
+
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        for (int id = 0; id <= GroupClass::layerModeGroup; ++id)
+        {
+            if (layer == 1 && (id == 0 || id == GroupClass::layerModeGroup))
+                continue;
+
+            auto& group = panel.getGroup (layer, id);
+
+            if (id == GroupClass::layerModeGroup)
+            {
+                panel.enterFocus (group);
+                ASSERT_TRUE (pumpUntil ([&] { return ! panel.isMoving(); }));
+            }
+            else
+            {
+                panel.selectPage (pageOfGroup (id));
+            }
+
+            for (auto* c : group.getControls())
+            {
+                const int m = c->getModelIndex();
+                const auto at = panel.getLocalPoint (c, c->hotSpot());
+                auto* hit = panel.getComponentAt (at);
+                EXPECT_EQ (hit, c) << "cannot reach " << c->getLabel() << " " << m << " at " << at.toString();
+
+                if (hit != c)
+                    continue;
+
+                const int start = controller.getValue (m);
+                const int value = start < c->getMaximum() ? start + 1 : start - 1;
+                wheel (*hit, value > start ? 0.2f : -0.2f);
+
+                if (m >= ParameterTable::numProgramParameters)
+                {
+                    EXPECT_EQ (controller.getValue (m), value) << c->getLabel();
+                    continue;
+                }
+
+                const int number = documentedNrpn (m % 512);
+                ASSERT_GE (number, 0) << m;
+                expected.emplace_back (number + (m >= 512 ? 512 : 0), value);
+            }
+
+            if (id == GroupClass::layerModeGroup)
+            {
+                pump (250);
+                panel.leaveFocus();
+            }
+        }
+    }
+
+    EXPECT_EQ (nrpnsIn (receivedBeforeMarker()), expected);
+}
+
+TEST_F (PagesWithInstrument, KnobLabelsStayInsideTheirGroupAndOnlyCentredRangesHaveACentreMark)
+{
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        for (int id = 0; id < GroupClass::layerModeGroup; ++id)
+        {
+            if (layer == 1 && id == 0)
+                continue;
+
+            auto& group = panel.getGroup (layer, id);
+            group.setScale (1.0f);
+
+            for (auto* c : group.getControls())
+            {
+                SCOPED_TRACE (GroupClass::titleOf (id) + " " + c->getLabel());
+                const int height = EditorPanel::groupH[id];
+                EXPECT_LE (c->getBottom(), height + 1);
+
+                if (c->getKind() != StsCont::knob)
+                    continue;
+
+                EXPECT_LE ((float) c->getY() + c->getKnobLabelArea().getBottom(), (float) height);
+
+                // The middle of the range reads 0 exactly when the knob marks its centre.
+                const int lo = c->getMinimum(), hi = c->getMaximum();
+                const bool zeroInTheMiddle = ParDes::displayText (c->getDisplayType(), (lo + hi) / 2) == "0"
+                                          || ParDes::displayText (c->getDisplayType(), (lo + hi + 1) / 2) == "0";
+                EXPECT_EQ (c->getKnobStyle() == 1, zeroInTheMiddle);
+            }
+        }
+    }
+}
+
+TEST_F (PagesWithInstrument, ADragAlongTheSplitKeyboardLeavesTheNoteShownAtRelease)
+{
+    auto& group = panel.getGroup (0, GroupClass::layerModeGroup);
+    panel.enterFocus (group);
+    ASSERT_TRUE (pumpUntil ([&] { return ! panel.isMoving(); }));
+
+    auto& split = control (0, 15, 424);
+    setOnInstrument (split, 40);
+    auto& keys = *group.getSplitKeyboard();
+    const auto xOf = [&keys] (int note) { return (int) (((float) note + 0.5f) * (float) keys.getWidth() / 127.0f); };
+    const juce::Point<int> down (xOf (40), 10);
+
+    keys.mouseDown (mouseAt (keys, down));
+    keys.mouseDrag (mouseAt (keys, { keys.getWidth() - 1, 10 }, down));
+
+    // The preview stays inside the parameter's range and the model is untouched meanwhile.
+    EXPECT_EQ (split.getValueText(), ParDes::displayText (ParDes::splitNoteName, 120));
+    EXPECT_EQ (split.getShownValue(), 40);
+
+    keys.mouseDrag (mouseAt (keys, { xOf (60), 10 }, down));
+    EXPECT_EQ (split.getValueText(), ParDes::displayText (ParDes::splitNoteName, 60));
+    keys.mouseUp (mouseAt (keys, { xOf (60), 10 }, down));
+
+    EXPECT_TRUE (waitForShown (split, 60));
+    EXPECT_TRUE (pumpUntil ([&] { return rig.simulator.editBuffer()[424] == 60; }));
+    EXPECT_EQ (controller.getValue (424), 60);
+    EXPECT_EQ (keys.getSplitNote(), 60);
+
+    pump (250);
+    panel.leaveFocus();
+}
+
+TEST_F (PagesWithInstrument, TheLayerModeLampsLightAboveTheWordsOfTheirValue)
+{
+    auto& group = panel.getGroup (0, GroupClass::layerModeGroup);
+    group.setLargeLayout (true);
+    auto& mode = control (0, 15, 425);
+
+    for (int value : { 1, 2 })
+    {
+        // Value 1 is "Split A|B", value 2 "Stack A+B": the lamp's word carries the same sign.
+        const auto symbol = ParDes::displayText (ParDes::layerMode, value).contains ("|") ? "|" : "+";
+        const auto lamp = mode.getBounds().getX() + juce::roundToInt ((float) (value - 1) * 40.0f * mode.getScale());
+        const auto label = group.layerModeLabelArea (value);
+
+        EXPECT_TRUE (group.layerModeLabelText (value).contains (symbol)) << value;
+        EXPECT_TRUE (label.getX() <= lamp + 10 && lamp + 10 <= label.getRight()) << value << " " << label.toString() << " " << lamp;
+    }
+
+    group.setLargeLayout (false);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 // and on damaged ones.
 
 #include "DeviceRig.h"
+#include "DiffSamples.h"
 #include "LibrarySamples.h"
 #include "host/TonvexAudioProcessor.h"
 #include "library/FileMan.h"
@@ -239,5 +240,45 @@ TEST_F (ToolTest, BadArgumentsShowTheUsage)
         const auto run = runTool (args);
         EXPECT_EQ (run.exitCode, 2) << args.joinIntoString (" ");
         EXPECT_TRUE (run.output.contains ("usage: p12tool list FILE")) << run.output;
+    }
+}
+
+TEST_F (ToolTest, DiffListsTheDifferencesOfTwoProgramsAndSaysSoInItsExitStatus)
+{
+    writeBytes (path ("pair.p12l"), ProgramFiles::libraryFileBytes ({ DiffSamples::left(), DiffSamples::right() }));
+    writeBytes (path ("left.p12p"), ProgramFiles::programFileBytes (DiffSamples::left()));
+
+    const auto different = runTool ({ "diff", path ("left.p12p"), path ("pair.p12l") + ":2" });
+    ASSERT_EQ (different.exitCode, 1) << different.output;
+
+    const auto lines = juce::StringArray::fromLines (different.output.trimEnd());
+    ASSERT_EQ (lines.size(), 10) << different.output;
+    EXPECT_EQ (lines[0], "left.p12p:1 \"Round Bass\" -> pair.p12l:2 \"Round Lead\": 9 differences");
+
+    const ParameterTable table;
+    const auto expected = ProgramDiff::compare (DiffSamples::left(), DiffSamples::right(), table);
+
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        const auto line = lines[(int) k + 1].trim();
+        EXPECT_TRUE (line.startsWith (expected[k].label)) << line;
+        EXPECT_TRUE (line.endsWith (expected[k].left + " -> " + expected[k].right)) << line;
+    }
+
+    const auto equal = runTool ({ "diff", path ("pair.p12l") + ":1", path ("left.p12p") });
+    EXPECT_EQ (equal.exitCode, 0) << equal.output;
+    EXPECT_TRUE (equal.output.contains ("are equal")) << equal.output;
+
+    struct Case { juce::String a, b, message; };
+    const Case refusals[] = {
+        { path ("pair.p12l") + ":3", path ("left.p12p"), "holds 2 programs; there is no program 3" },
+        { path ("missing.p12p"), path ("left.p12p"), "missing.p12p" },
+    };
+
+    for (const auto& c : refusals)
+    {
+        const auto run = runTool ({ "diff", c.a, c.b });
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
     }
 }

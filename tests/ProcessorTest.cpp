@@ -301,6 +301,88 @@ TEST_F (Processor, TheInstrumentsEditsReachTheHostWithinOneBlockWithoutTheMessag
     }
 }
 
+TEST_F (Processor, TheHostsEchoesOfTheInstrumentsSweepAreNotSentBackAndBothEndsAgree)
+{
+    // "Pitch 2" swept on the instrument; a host that hands back every value it was told one
+    // block later, as hosts do with input parameter changes (by then the instrument is ahead).
+    const int hostIndex = hostIndexOf (1);
+    const float maximum = (float) processor.hostParameterMaximum (hostIndex);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    std::vector<float> told;
+    size_t echoed = 0;
+
+    auto blockWithEchoes = [&]
+    {
+        for (; echoed < told.size(); ++echoed)
+            processor.setParameter (hostIndex, told[echoed]);
+
+        midi.clear();
+        processor.processBlock (audio, midi);
+        const std::lock_guard<std::mutex> guard (host.lock);
+        told.clear();
+        echoed = 0;
+        for (const auto& e : host.entries)
+            if (e.index == hostIndex && e.kind == 'v')
+                told.push_back (e.value);
+    };
+
+    rig.simulator.clearReceivedMessages();
+
+    for (int value = 10; value < 70; ++value)
+    {
+        rig.simulator.turnKnob (1, value);
+        ASSERT_TRUE (waitUntil ([&] { return processor.getController().getValue (1) == value; }));
+        blockWithEchoes();
+    }
+
+    for (int i = 0; i < 4; ++i)
+        blockWithEchoes();
+
+    // A marker behind everything the plug-in may have sent: nothing but the marker arrives.
+    processor.getController().sendController (7, 33);
+    ASSERT_TRUE (simulatorReceives ({ 0xB0, 7, 33 }));
+    EXPECT_EQ (rig.received(), (std::vector<Bytes> { { 0xB0, 7, 33 } }));
+
+    EXPECT_EQ (rig.simulator.editBuffer()[1], 69);
+    EXPECT_EQ (processor.getController().getValue (1), 69);
+    EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 69.0f / maximum);
+}
+
+TEST_F (Processor, TheHostsOwnValuesStillGoToTheInstrument)
+{
+    const int hostIndex = hostIndexOf (1);
+    const float maximum = (float) processor.hostParameterMaximum (hostIndex);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+
+    rig.simulator.turnKnob (1, 40);
+    ASSERT_TRUE (waitUntil ([&] { return processor.getController().hostEvents().hasWaiting(); }));
+    processor.processBlock (audio, midi);
+    ASSERT_FLOAT_EQ (host.lastValue (hostIndex), 40.0f / maximum);
+
+    // Once the instrument's gesture has ended (pumping lets it end), a value the host sets is
+    // its own, even one it was told before when the program has changed since.
+    struct Case { const char* what; std::function<void()> before; int value; };
+    const Case cases[] = {
+        { "a value reported before a program change", [&] { processor.getController().selectProgram (7, false, false); }, 40 },
+        { "a new value",                              [] {},                                                             55 },
+    };
+
+    for (const auto& c : cases)
+    {
+        pumpUntil ([&] { return host.kindsFor (hostIndex).back() == 'e'; }, 2000);
+        pumpMessages (300);
+        c.before();
+
+        if (processor.getController().getValue (1) == c.value)
+            continue;
+
+        processor.setParameter (hostIndex, (float) c.value / maximum);
+        EXPECT_TRUE (waitUntil ([&] { return rig.simulator.editBuffer()[1] == c.value; })) << c.what;
+    }
+}
+
 TEST_F (Processor, InstrumentControllersBecomeHostValuesWithoutTouchingTheProgram)
 {
     const auto before = processor.getController().currentProgramData();

@@ -58,9 +58,9 @@ TEST_F (Routing, HostMidiGoesThroughAtItsSamplePositionWithTheDelay)
     EXPECT_EQ (calls[0].messages[0], (Bytes { 0x90, 60, 100 }));
     EXPECT_EQ (calls[1].messages[0], (Bytes { 0x90, 62, 100 }));
 
-    // At sample 0: now, without the delay. At sample 48 of 48 kHz: the delay plus 1 ms.
-    EXPECT_GE (calls[0].startMs, before - 1.0);
-    EXPECT_LE (calls[0].startMs, after);
+    // Every event gets the delay: at sample 0 the delay, at sample 48 of 48 kHz the delay plus 1 ms.
+    EXPECT_GE (calls[0].startMs, before + 20.0 - 1.0);
+    EXPECT_LE (calls[0].startMs, after + 20.0);
     EXPECT_GE (calls[1].startMs, before + 21.0 - 1.0);
     EXPECT_LE (calls[1].startMs, after + 21.0);
 
@@ -89,24 +89,155 @@ TEST_F (Routing, OnlyMessagesThatDoNotSelectAnythingGoThrough)
         EXPECT_FALSE (passes (juce::MidiMessage::controllerEvent (1, number, 1))) << number;
 }
 
-TEST_F (Routing, HostBankAndProgramChangesSelectFromTheBankStore)
+TEST_F (Routing, AHostBankSelectWaitsForItsProgramChangeAndSelectsOnlyTheFinalProgram)
 {
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::programChange (1, 0), 0);    // already the current program
-    process (midi);
-    EXPECT_TRUE (rig.service.takeMessages().empty());
+    struct Step { std::vector<juce::MidiMessage> events; std::vector<Bytes> sent; int bank, program; };
+    const Step steps[] = {
+        { { juce::MidiMessage::programChange (1, 0) },                  {},                                   0, 0 },   // already current
+        { { juce::MidiMessage::controllerEvent (1, 32, 3) },            {},                                   0, 0 },   // waits
+        { { juce::MidiMessage::programChange (1, 7) },                  { { 0xB0, 0x20, 3 }, { 0xC0, 7 } },   3, 7 },
+        { { juce::MidiMessage::controllerEvent (1, 32, 5),
+            juce::MidiMessage::programChange (1, 7) },                  { { 0xB0, 0x20, 5 }, { 0xC0, 7 } },   5, 7 },   // same number, new bank
+        { { juce::MidiMessage::controllerEvent (1, 32, 12),
+            juce::MidiMessage::programChange (1, 9) },                  { { 0xB0, 0x20, 5 }, { 0xC0, 9 } },   5, 9 },   // no such bank
+        { { juce::MidiMessage::programChange (1, 9) },                  {},                                   5, 9 },   // the bank was used up
+    };
 
-    midi.clear();
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, 3), 0);
-    midi.addEvent (juce::MidiMessage::programChange (1, 7), 1);
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, 12), 2);   // no such bank
-    process (midi);
+    for (const auto& step : steps)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& e : step.events)
+            midi.addEvent (e, position++);
 
-    EXPECT_EQ (rig.service.takeMessages(), (std::vector<Bytes> { { 0xB0, 0x20, 3 }, { 0xC0, 0 },
-                                                                 { 0xB0, 0x20, 3 }, { 0xC0, 7 } }));
-    EXPECT_EQ (controller().getCurrentBank(), 3);
-    EXPECT_EQ (controller().getCurrentProgram(), 7);
-    EXPECT_EQ (controller().currentProgramData(), controller().getBank (3).slotRecord (7));
+        process (midi);
+        EXPECT_EQ (rig.service.takeMessages(), step.sent) << step.events.back().getDescription();
+        EXPECT_EQ (controller().getCurrentBank(), step.bank);
+        EXPECT_EQ (controller().getCurrentProgram(), step.program);
+    }
+
+    EXPECT_EQ (controller().currentProgramData(), controller().getBank (5).slotRecord (9));
+}
+
+namespace
+{
+    /** The messages in the order the port's timed thread sends them: by due time, and in
+        the order they were handed over where the times are equal. */
+    std::vector<Bytes> wireOrder (const std::vector<RecordingService::Call>& calls)
+    {
+        std::vector<std::pair<double, Bytes>> timed;
+
+        for (const auto& call : calls)
+            for (const auto& m : call.messages)
+                timed.emplace_back (call.startMs, m);
+
+        std::stable_sort (timed.begin(), timed.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Bytes> order;
+
+        for (auto& t : timed)
+            order.push_back (t.second);
+
+        return order;
+    }
+}
+
+TEST_F (Routing, WhatIsSentLaterNeverOvertakesWhatWasSentBeforeWhateverTheLatency)
+{
+    const int pitch2HostIndex = controller().getTable().hostIndexOf (1);
+    const float pitch2At60 = 60.0f / (float) processor.hostParameterMaximum (pitch2HostIndex);
+    const std::vector<Bytes> pitch2Is60 { { 0xB0, 0x63, 0 }, { 0xB0, 0x62, 18 }, { 0xB0, 0x06, 0 }, { 0xB0, 0x26, 60 } };
+
+    auto block = [this] (std::vector<std::pair<juce::MidiMessage, int>> events)
+    {
+        juce::MidiBuffer midi;
+        for (auto& [message, position] : events)
+            midi.addEvent (message, position);
+        process (midi);
+    };
+
+    auto withTail = [] (std::vector<Bytes> head, std::vector<Bytes> tail)
+    {
+        head.insert (head.end(), tail.begin(), tail.end());
+        return head;
+    };
+
+    struct Case { const char* what; int latencyMs; std::function<void()> play; std::vector<Bytes> wire; };
+    const Case cases[] = {
+        { "host program change after automation", 50,
+          [&] { processor.setParameter (pitch2HostIndex, pitch2At60);
+                block ({ { juce::MidiMessage::programChange (1, 5), 0 } }); },
+          withTail (pitch2Is60, { { 0xB0, 0x20, 0 }, { 0xC0, 5 } }) },
+        { "editor program selection after automation", 50,
+          [&] { processor.setParameter (pitch2HostIndex, pitch2At60);
+                controller().selectProgram (203, true, false); },
+          withTail (pitch2Is60, { { 0xB0, 0x20, 2 }, { 0xC0, 5 } }) },
+        { "host note-off late in a block, note-on at the start of the next", 50,
+          [&] { block ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 }, { juce::MidiMessage::noteOff (1, 60), 500 } });
+                block ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0 } }); },
+          { { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0x90, 60, 90 } } },
+        { "the same without latency, blocks processed at once", 0,
+          [&] { block ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 }, { juce::MidiMessage::noteOff (1, 60), 500 } });
+                block ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0 } }); },
+          { { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0x90, 60, 90 } } },
+        { "host controller after a delayed note", 50,
+          [&] { block ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 300 } });
+                processor.setParameter (624 + 74, 1.0f); },
+          { { 0x90, 60, 100 }, { 0xB0, 74, 127 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        controller().setDelays (0, { c.latencyMs, c.latencyMs, c.latencyMs, c.latencyMs, c.latencyMs, c.latencyMs, c.latencyMs });
+        controller().selectProgram (0, false, false);
+        processor.setParameter (pitch2HostIndex, 0.0f);
+        processor.setParameter (624 + 74, 0.0f);
+        controller().setMidiChannel (1);   // a channel set anew: the next edit selects its parameter
+        rig.service.take();
+
+        c.play();
+        EXPECT_EQ (wireOrder (rig.service.take()), c.wire) << c.what;
+    }
+}
+
+TEST_F (Routing, TheNrpnMemoryIsForgottenWheneverTheInstrumentMayHaveSelectedSomethingElse)
+{
+    auto passThru = [this] (int number)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, number, 0), 0);
+        process (midi);
+    };
+
+    struct Case { juce::String what; std::function<void()> act; };
+    std::vector<Case> cases {
+        { "a new output port",        [&] { controller().selectOutputPort (1); } },
+        { "a channel change",         [&] { controller().setMidiChannel (2); controller().setMidiChannel (1); } },
+        { "the instrument on-line",   [&] { controller().handleSysEx (juce::MemoryBlock ("\xF0\x01\x2B\x0F\x09\x08\xF7", 7)); } },
+    };
+
+    for (const int number : { 6, 38, 96, 97, 100, 101 })
+    {
+        if (HostMidiRouter::passesThru (Bytes { 0xB0, (juce::uint8) number, 0 }.data(), 3))
+            cases.push_back ({ "host MIDI controller " + juce::String (number), [=] { passThru (number); } });
+
+        cases.push_back ({ "host parameter CC# " + juce::String (number), [this, number] { processor.setParameter (624 + number, 1.0f);
+                                                                                          processor.setParameter (624 + number, 0.0f); } });
+    }
+
+    int value = 10;
+
+    for (const auto& c : cases)
+    {
+        controller().sendParameterNrpn (1, ++value, 0);
+        c.act();
+        rig.service.take();
+
+        // The next edit of the same parameter selects it again.
+        controller().sendParameterNrpn (1, ++value, 0);
+        const auto sent = rig.service.takeMessages();
+        EXPECT_EQ (sent, (std::vector<Bytes> { { 0xB0, 0x63, 0 }, { 0xB0, 0x62, 18 },
+                                               { 0xB0, 0x06, 0 }, { 0xB0, 0x26, (juce::uint8) value } })) << c.what;
+    }
 }
 
 TEST (HostMidiThru, SysExOfEverySizeReachesTheInstrumentWhole)

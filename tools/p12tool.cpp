@@ -4,6 +4,8 @@
 //     p12tool list FILE         one line per program: slot, name, category, A/B mode, "(A)"
 //     p12tool convert IN OUT    rewrites IN's programs in the kind of OUT's extension
 //     p12tool check FILE        says what is wrong with a file; exit code 1 when anything is
+//     p12tool diff A[:N] B[:M]  every parameter in which program N of A and program M of B
+//                               differ (1 when not given); exit code 0 equal, 1 different
 //
 // Every format goes through the plug-in's own readers and writers: the program,
 // bank and library files through ProgramFiles, the FX preset files (which are
@@ -17,9 +19,11 @@
 
 #include "library/ProgramFileIO.h"
 #include "library/ProgramSummary.h"
+#include "model/ProgramDiff.h"
 #include "model/StateChunk.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -31,13 +35,17 @@ namespace
         "usage: p12tool list FILE\n"
         "       p12tool convert IN OUT\n"
         "       p12tool check FILE\n"
+        "       p12tool diff FILE[:N] FILE[:N]\n"
         "\n"
         "File kinds, by extension: .p12p program, .p12b bank, .syx program or bank,\n"
         ".p12l library, .fxp FX preset, .fxb FX preset bank.\n"
         "convert writes the kind of OUT's extension. A program file or FX preset takes one\n"
         "program; a bank or FX preset bank takes up to 99 (fewer are padded with the init\n"
         "program, more are refused); a library takes any number.\n"
-        "check exits with 1 when the file is refused or anything in it had to be mended.\n";
+        "check exits with 1 when the file is refused or anything in it had to be mended.\n"
+        "diff lists every parameter in which program N (1 when not given) of the first file\n"
+        "differs from program N of the second; it exits with 0 when they are equal, 1 when\n"
+        "they differ and 2 when a program cannot be read.\n";
 
     int usage()
     {
@@ -265,6 +273,82 @@ namespace
 
         return problem;
     }
+
+    //==============================================================================
+    /** A file argument with an optional ":N" (1-based program number) at its end. */
+    struct ProgramArgument
+    {
+        juce::File file;
+        int number = 1;
+        juce::String text;
+    };
+
+    ProgramArgument parseProgramArgument (const juce::File& cwd, const juce::String& text)
+    {
+        ProgramArgument argument { cwd.getChildFile (text), 1, text };
+        const auto colon = text.lastIndexOfChar (':');
+        const auto suffix = text.substring (colon + 1);
+
+        // A colon that belongs to the path (no digits after it) is left in the name.
+        if (colon > 0 && suffix.isNotEmpty() && suffix.containsOnly ("0123456789"))
+        {
+            argument.file = cwd.getChildFile (text.substring (0, colon));
+            argument.number = suffix.getIntValue();
+        }
+
+        return argument;
+    }
+
+    std::optional<ProgramRecord> readProgram (const ProgramArgument& argument)
+    {
+        const auto read = readAny (argument.file);
+
+        if (! read.ok())
+        {
+            std::cerr << argument.file.getFileName() << ": " << read.error << "\n";
+            return {};
+        }
+
+        const auto count = (int) read.programs.size();
+
+        if (argument.number < 1 || argument.number > count)
+        {
+            std::cerr << argument.text << ": " << argument.file.getFileName() << " holds " << count
+                      << (count == 1 ? " program" : " programs") << "; there is no program " << argument.number << ".\n";
+            return {};
+        }
+
+        return read.programs[(size_t) (argument.number - 1)];
+    }
+
+    int diff (const ProgramArgument& left, const ProgramArgument& right)
+    {
+        const auto a = readProgram (left), b = readProgram (right);
+
+        if (! a.has_value() || ! b.has_value())
+            return badArguments;
+
+        const ParameterTable table;
+        const auto differences = ProgramDiff::compare (*a, *b, table);
+        const auto title = [] (const ProgramArgument& arg, const ProgramRecord& record)
+        {
+            return arg.file.getFileName() + ":" + juce::String (arg.number) + " \"" + ProgramSummary::of (record).name + "\"";
+        };
+
+        if (differences.empty())
+        {
+            std::cout << title (left, *a) << " and " << title (right, *b) << " are equal.\n";
+            return success;
+        }
+
+        std::cout << title (left, *a) << " -> " << title (right, *b) << ": " << (int) differences.size()
+                  << (differences.size() == 1 ? " difference" : " differences") << "\n";
+
+        for (const auto& d : differences)
+            std::cout << "  " << d.label.paddedRight (' ', 20) << "  " << d.left << " -> " << d.right << "\n";
+
+        return problem;
+    }
 }
 
 //==============================================================================
@@ -279,8 +363,13 @@ int main (int argc, char* argv[])
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto fileArg = [&] (int i) { return cwd.getChildFile (args[i]); };
 
-    if (! ((command == "list" || command == "check") && args.size() == 2) && ! (command == "convert" && args.size() == 3))
+    const bool twoFiles = command == "convert" || command == "diff";
+
+    if (! ((command == "list" || command == "check") && args.size() == 2) && ! (twoFiles && args.size() == 3))
         return usage();
+
+    if (command == "diff")
+        return diff (parseProgramArgument (cwd, args[1]), parseProgramArgument (cwd, args[2]));
 
     if (command == "list")
         return list (fileArg (1));

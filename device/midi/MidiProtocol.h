@@ -44,6 +44,13 @@ namespace MidiProtocol
             || controller == nrpnLsb || controller == nrpnMsb;
     }
 
+    /** True for the controllers that move what the instrument's data entry changes: data
+        entry, increment and decrement, and the NRPN and RPN selections (6, 38, 96..101). */
+    constexpr bool movesDataEntryTarget (int controller) noexcept
+    {
+        return controller == dataEntryMsb || controller == dataEntryLsb || (controller >= 96 && controller <= 101);
+    }
+
     /** Host parameter indices of the controller side (624..881). */
     namespace HostIndex
     {

@@ -1,7 +1,6 @@
 #include "BankStore.h"
 #include "device/storage/DataFolder.h"
 #include "model/StateChunk.h"
-#include <mutex>
 
 namespace
 {
@@ -19,15 +18,6 @@ namespace
         }
 
         return all;
-    }
-
-    // Instances in one host save from their own threads, and other processes
-    // (another host, the file tool) may save at the same time: the file is read,
-    // merged and replaced by one writer at a time.
-    std::mutex& processSaveLock()
-    {
-        static std::mutex lock;
-        return lock;
     }
 }
 
@@ -59,42 +49,41 @@ juce::MemoryBlock BankStore::load (juce::OwnedArray<Bank_Program>& banks, const 
 bool BankStore::save (const juce::OwnedArray<Bank_Program>& banks, juce::MemoryBlock& loaded,
                       const juce::File& applicationDataFolder)
 {
-    const std::lock_guard<std::mutex> guard (processSaveLock());
-    static juce::InterProcessLock interProcessLock ("Merrowfold-bank-store");
-    const juce::InterProcessLock::ScopedLockType otherProcesses (interProcessLock);
+    // Instances in one host save from their own threads, and other processes (another
+    // host, the file tool) may save at the same time: the file is read, merged and
+    // replaced by one writer at a time.
+    return DataFolder::updateExclusively (fileName, [&]
+    {
+        const auto ours = slotDataOf (banks);
+        loaded.ensureSize (storeBytes, true);
 
-    if (! otherProcesses.isLocked())
-        return false;
+        juce::OwnedArray<Bank_Program> onDisk;
 
-    const auto ours = slotDataOf (banks);
-    loaded.ensureSize (storeBytes, true);
+        for (int b = 0; b < numBanks; ++b)
+            onDisk.add (new Bank_Program (banks[b] != nullptr ? banks[b]->getName() : juce::String()));
 
-    juce::OwnedArray<Bank_Program> onDisk;
+        load (onDisk, applicationDataFolder);
+        auto merged = slotDataOf (onDisk);
+        const auto* own = static_cast<const juce::uint8*> (ours.getData());
+        auto* before = static_cast<juce::uint8*> (loaded.getData());
+        auto* target = static_cast<juce::uint8*> (merged.getData());
 
-    for (int b = 0; b < numBanks; ++b)
-        onDisk.add (new Bank_Program (banks[b] != nullptr ? banks[b]->getName() : juce::String()));
+        for (size_t at = 0; at < storeBytes; at += ProgramFormat::recordSize)
+            if (std::memcmp (own + at, before + at, ProgramFormat::recordSize) != 0)
+                std::memcpy (target + at, own + at, ProgramFormat::recordSize);
 
-    load (onDisk, applicationDataFolder);
-    auto merged = slotDataOf (onDisk);
-    const auto* own = static_cast<const juce::uint8*> (ours.getData());
-    auto* before = static_cast<juce::uint8*> (loaded.getData());
-    auto* target = static_cast<juce::uint8*> (merged.getData());
+        juce::MemoryOutputStream out ((size_t) fileSize);
+        out.write (header, markerLength);
+        out.write (merged.getData(), merged.getSize());
+        out.write (trailer, markerLength);
 
-    for (size_t at = 0; at < storeBytes; at += ProgramFormat::recordSize)
-        if (std::memcmp (own + at, before + at, ProgramFormat::recordSize) != 0)
-            std::memcpy (target + at, own + at, ProgramFormat::recordSize);
+        if (! DataFolder::writeAtomically (DataFolder::file (fileName, applicationDataFolder),
+                                           out.getData(), out.getDataSize()))
+            return false;
 
-    juce::MemoryOutputStream out ((size_t) fileSize);
-    out.write (header, markerLength);
-    out.write (merged.getData(), merged.getSize());
-    out.write (trailer, markerLength);
-
-    if (! DataFolder::writeAtomically (DataFolder::file (fileName, applicationDataFolder),
-                                       out.getData(), out.getDataSize()))
-        return false;
-
-    loaded = ours;
-    return true;
+        loaded = ours;
+        return true;
+    });
 }
 
 juce::File BankStore::lastProgramFile (const juce::File& applicationDataFolder)

@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include <mutex>
 
 juce::File DataFolder::applicationData()
 {
@@ -35,4 +36,16 @@ bool DataFolder::writeAtomically (const juce::File& target, const void* data, si
     }
 
     return temp.overwriteTargetFileWithTemporary();
+}
+
+bool DataFolder::updateExclusively (const juce::String& fileName, const std::function<bool()>& update)
+{
+    // A lock across processes does not keep out the threads of this one.
+    static std::mutex inThisProcess;
+    const std::lock_guard<std::mutex> guard (inThisProcess);
+
+    juce::InterProcessLock otherProcesses ("Merrowfold-" + fileName);
+    const juce::InterProcessLock::ScopedLockType held (otherProcesses);
+
+    return held.isLocked() && update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 
 //==============================================================================
 /**
@@ -27,4 +28,10 @@ namespace DataFolder
         target, so that a crash mid-write leaves the previous file intact. Creates the
         parent folder when missing. Returns false when nothing could be written. */
     bool writeAtomically (const juce::File& target, const void* data, size_t size);
+
+    /** Runs `update` while no other writer of the same file name runs, in this process or in
+        another (instances in one host, another host, the file tool): a writer that re-reads,
+        merges and replaces a shared file holds it throughout. False (nothing run) when the lock
+        across processes could not be taken, otherwise what `update` returns. */
+    bool updateExclusively (const juce::String& fileName, const std::function<bool()>& update);
 }

@@ -15,33 +15,55 @@ void SettingsBlock::setDefaults()
 
 void SettingsBlock::sync (const juce::File& file, bool write)
 {
-    auto writeFile = [this, &file] { DataFolder::writeAtomically (file, bytes.data(), bytes.size()); };
+    if (write)
+        save (file);
+    else
+        load (file);
+}
 
-    if (file == juce::File() || ! file.existsAsFile())
-    {
+bool SettingsBlock::read (const juce::File& file, Bytes& into)
+{
+    juce::MemoryBlock content;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (content) || content.getSize() < (size_t) size)
+        return false;
+
+    std::memcpy (into.data(), content.getData(), into.size());
+    return true;
+}
+
+void SettingsBlock::load (const juce::File& file)
+{
+    const bool existed = file.existsAsFile();
+
+    if (! read (file, bytes))
         setDefaults();
-        writeFile();
-    }
-
-    if (file.existsAsFile())
-    {
-        if (write)
-        {
-            writeFile();
-        }
-        else
-        {
-            juce::MemoryBlock content;
-            file.loadFileAsData (content);
-
-            if (content.getSize() < (size_t) size)
-                setDefaults();
-            else
-                std::memcpy (bytes.data(), content.getData(), bytes.size());
-        }
-    }
 
     keepChannelInRange();
+    loaded = bytes;
+
+    if (! existed)
+        DataFolder::writeAtomically (file, bytes.data(), bytes.size());
+}
+
+bool SettingsBlock::save (const juce::File& file)
+{
+    return DataFolder::updateExclusively (file.getFileName(), [this, &file]
+    {
+        // Another instance may have saved since: its changes stay, ours go over them.
+        Bytes merged = loaded;
+        read (file, merged);
+
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != loaded[i])
+                merged[i] = bytes[i];
+
+        if (! DataFolder::writeAtomically (file, merged.data(), merged.size()))
+            return false;
+
+        loaded = bytes;
+        return true;
+    });
 }
 
 void SettingsBlock::keepChannelInRange() noexcept

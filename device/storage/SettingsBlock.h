@@ -36,7 +36,10 @@ public:
     void setDefaults();
 
     /** Loads (write = false) or saves (write = true) the block; a missing file is written from
-        the defaults, a file shorter than the block gives the defaults. Byte 6 is kept at 1..16. */
+        the defaults, a file shorter than the block gives the defaults. Byte 6 is kept at 1..16.
+        Saving writes only the bytes this block changed since it was loaded or last saved into
+        the file as it is now (another instance may have saved its own changes meanwhile),
+        one writer at a time; the rest of the file stays as it is. */
     void sync (const juce::File& file, bool write);
 
     juce::uint8 get (int index) const noexcept;
@@ -57,7 +60,13 @@ public:
     const juce::uint8* data() const noexcept { return bytes.data(); }
 
 private:
+    using Bytes = std::array<juce::uint8, size>;
+
+    void load (const juce::File& file);
+    bool save (const juce::File& file);
+    static bool read (const juce::File& file, Bytes& into);
     void keepChannelInRange() noexcept;
 
-    std::array<juce::uint8, size> bytes {};
+    Bytes bytes {};
+    Bytes loaded {};   // as last read or written: what differs from it is this block's own change
 };

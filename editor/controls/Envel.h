@@ -18,6 +18,9 @@ class Envel : public juce::Component,
               private juce::Timer
 {
 public:
+    /** True between a drag's release and the write of its values to the knobs. */
+    bool isWritePending() const noexcept { return isTimerRunning(); }
+
     enum Stage { attack = 0, decay, sustain, release, numStages };
 
     static constexpr float unit = 0.3779f;

@@ -3,7 +3,7 @@
 #include "PanelDrawing.h"
 #include "editor/EditorFonts.h"
 #include "editor/Menus.h"
-#include "host/TonvexAudioProcessor.h"
+#include "model/ParDes.h"
 #include "model/ParameterTable.h"
 
 namespace
@@ -16,10 +16,12 @@ namespace
 
     const juce::Colour glowColour { 0x33814141 };
     const juce::Colour selectorTextColour { 0xffb6fffd };
+
+    enum KnobStyle { plainRing = 0, centreMarkRing = 1, noRing = 3 };
 }
 
-StsCont::StsCont (TonvexAudioProcessor& p, int layerNumber)
-    : processor (p), layer (layerNumber)
+StsCont::StsCont (int layerNumber)
+    : layer (layerNumber)
 {
     setOpaque (false);
     setRepaintsOnMouseActivity (false);
@@ -41,7 +43,15 @@ void StsCont::configure (int index, const juce::String& text, int x, int y, int 
     maximum = juce::jmax (minimumValue, maximumValue);
     kind = controlKind;
     displayType = type;
-    knobStyle = style;
+
+    // The centre mark belongs to ranges whose zero lies in the middle, and only to those.
+    if (style == noRing)
+        knobStyle = noRing;
+    else if (isBipolar (type))
+        knobStyle = centreMarkRing;
+    else
+        knobStyle = style == centreMarkRing ? plainRing : style;
+
     updateBounds();
 }
 
@@ -70,6 +80,18 @@ int StsCont::getModelIndex() const noexcept
     return parameterIndex < ParameterTable::numProgramParameters / 2 ? parameterIndex + 512 * layer : parameterIndex;
 }
 
+bool StsCont::isBipolar (int type) noexcept
+{
+    return type == ParDes::signed127 || type == ParDes::signed50 || type == ParDes::signed64;
+}
+
+juce::Rectangle<float> StsCont::getKnobLabelArea() const noexcept
+{
+    // Value text and label end a pixel above the knob's height, so that the descenders of
+    // a bottom row still fall inside a group whose lower edge the knob touches.
+    return { 0.0f, 58.0f * scale, baseWidth * scale, 13.0f * scale };
+}
+
 int StsCont::knobFrameFor (int value, int lo, int hi) noexcept
 {
     if (hi <= lo)
@@ -91,7 +113,9 @@ void StsCont::setValue (int v, bool immediate)
         return;
 
     requestedValue = v;
-    processor.cableValueChanged (getModelIndex(), v, immediate, true, true);
+
+    if (onValueChange != nullptr)
+        onValueChange (getModelIndex(), v, immediate);
 }
 
 void StsCont::showValue (int v, const juce::String& text)
@@ -106,6 +130,14 @@ void StsCont::showValue (int v, const juce::String& text)
 
     shownValue = v;
     valueText = text;
+    knobFrame = knobFrameFor (v, minimum, maximum);
+    repaint();
+}
+
+void StsCont::previewValue (int v)
+{
+    v = juce::jlimit (minimum, maximum, v);
+    valueText = ParDes::displayText (displayType, v);
     knobFrame = knobFrameFor (v, minimum, maximum);
     repaint();
 }
@@ -206,6 +238,9 @@ void StsCont::mouseDown (const juce::MouseEvent& e)
         case knob:
             dragging = true;
             startValue = shownValue < 0 ? minimum : shownValue;
+
+            if (onDragStart != nullptr)
+                onDragStart();
             break;
 
         default:
@@ -228,8 +263,11 @@ void StsCont::mouseUp (const juce::MouseEvent& e)
 {
     const bool openMenu = kind == selector && menuArmed && ! e.mods.isRightButtonDown()
                           && (float) e.y < 18.0f * scale;
-    dragging = false;
+    const bool dragEnds = std::exchange (dragging, false);
     menuArmed = false;
+
+    if (dragEnds && onDragEnd != nullptr)
+        onDragEnd();
 
     if (openMenu)
         showValueMenu();
@@ -309,13 +347,12 @@ void StsCont::paintKnob (juce::Graphics& g)
 
     g.setColour (juce::Colours::white);
     g.setFont (EditorFonts::arial (11.0f * s));
-    g.drawFittedText (valueText, juce::Rectangle<float> (0.0f, 47.0f * s, w * s, 12.0f * s).toNearestInt(),
+    g.drawFittedText (valueText, juce::Rectangle<float> (0.0f, 46.0f * s, w * s, 12.0f * s).toNearestInt(),
                       juce::Justification::centred, 1, 0.8f);
 
     g.setColour (juce::Colour (0xffc8ccd2));
     g.setFont (EditorFonts::arial (12.0f * s));
-    g.drawFittedText (label, juce::Rectangle<float> (0.0f, 59.0f * s, w * s, 13.0f * s).toNearestInt(),
-                      juce::Justification::centred, 1, 0.8f);
+    g.drawFittedText (label, getKnobLabelArea().toNearestInt(), juce::Justification::centred, 1, 0.8f);
 }
 
 void StsCont::paintThreeState (juce::Graphics& g)

@@ -3,16 +3,16 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
-class TonvexAudioProcessor;
-
 //==============================================================================
 /**
     A control that edits one program parameter: a selector with its value menu,
     a toggle, a knob, a three-state switch or a centred toggle.
 
-    An edit goes to the processor (which stores it, sends it to the instrument
-    and posts the change back); the control shows a value only when the group
-    hands it the echo through showValue. It is drawn as vectors at its scale, so
+    An edit is reported through onValueChange (the group hands it to the
+    processor's edit entry, which stores it, sends it to the instrument and
+    posts the change back); the control shows a value only when the group
+    hands it the echo through showValue. A knob drag is framed by onDragStart
+    and onDragEnd. It is drawn as vectors at its scale, so
     it stays sharp at every zoom. Message thread only.
 */
 class StsCont : public juce::Component
@@ -24,7 +24,7 @@ public:
     static constexpr float minimumEditingScale = 0.6f;
 
     /** A control of layer 0 (A) or 1 (B); configure finishes it. */
-    StsCont (TonvexAudioProcessor&, int layer);
+    explicit StsCont (int layer);
     ~StsCont() override;
 
     /** Sets the parameter, label, place in group units (the top is y - 16), range, kind and display type. */
@@ -38,11 +38,15 @@ public:
     void setBasePosition (float x, float y);
 
     /** Asks for v (limited to the range): unless it is the value already shown or asked for,
-        the processor takes it on the one edit path. */
+        onValueChange reports it. */
     void setValue (int v, bool immediate);
 
     /** Shows the value the model holds, with its display text. */
     void showValue (int v, const juce::String& text);
+
+    /** Shows v (limited to the range) while a drag elsewhere is still choosing it; the model's
+        value stays what the control compares edits with. */
+    void previewValue (int v);
 
     /** Forgets the shown value, so that the next showValue redraws even an unchanged value. */
     void forgetShownValue() noexcept { shownValue = -1; }
@@ -70,6 +74,12 @@ public:
     const juce::String& getLabel() const noexcept { return label; }
     /** The scale the control is drawn at. */
     float getScale() const noexcept { return scale; }
+    /** The knob's ring: plain (0), with a centre mark (1), fine (2) or none (3). */
+    int getKnobStyle() const noexcept { return knobStyle; }
+    /** Where a knob's label is drawn, in the control's own pixels. */
+    juce::Rectangle<float> getKnobLabelArea() const noexcept;
+    /** True for display types whose zero lies in the middle of the range (a knob marks that centre). */
+    static bool isBipolar (int displayType) noexcept;
     /** The knob frame 0..60 that the shown value selects. */
     int getKnobFrame() const noexcept { return knobFrame; }
     /** The knob frame of a value in a range: its share of 60, rounded. */
@@ -86,6 +96,11 @@ public:
 
     /** Replaces the pop-up of every value menu (tests: menus cannot pop up without a window manager). */
     static void setMenuHandlerForTesting (std::function<void (StsCont&, const juce::PopupMenu&)>);
+
+    /** An edit: the model index, the value and whether it ends the host's gesture at once. */
+    std::function<void (int modelIndex, int value, bool immediate)> onValueChange;
+    /** A knob drag starts and ends: its edits form one step. */
+    std::function<void()> onDragStart, onDragEnd;
 
     /** Right-click or a click below the editing scale: the group should show its focus view. */
     std::function<void()> onFocusRequest;
@@ -107,7 +122,6 @@ private:
     void paintLabel (juce::Graphics&, juce::Rectangle<float>, juce::Justification, float height);
     void updateBounds();
 
-    TonvexAudioProcessor& processor;
     const int layer;
 
     int parameterIndex = 0, kind = selector, displayType = 0, minimum = 0, maximum = 127, knobStyle = 0;

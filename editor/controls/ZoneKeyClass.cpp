@@ -86,7 +86,8 @@ void ZoneKeyClassB::setSplitNote (int note)
 
 void ZoneKeyClassB::follow (float x)
 {
-    const int note = noteAt (x);
+    // The keyboard is drawn at its group's scale: x goes back to its 505 unscaled pixels.
+    const int note = noteAt (x * 505.0f / (float) juce::jmax (1, getWidth()));
 
     if (note != lastNote)
     {

@@ -90,7 +90,8 @@ namespace HostJackRig
     class PersonAtTheInstrument
     {
     public:
-        PersonAtTheInstrument()
+        /** Starts the program; with a log file, it writes every message it receives there. */
+        explicit PersonAtTheInstrument (const juce::File& log = {})
         {
             int fds[2];
 
@@ -106,8 +107,10 @@ namespace HostJackRig
                                               O_WRONLY | O_TRUNC, 0644);
 
             std::string path = simulatorProgram.getFullPathName().toStdString();
-            std::string commandsOption ("--commands"), fromStdin ("-");
-            char* argv[] = { path.data(), commandsOption.data(), fromStdin.data(), nullptr };
+            std::string commandsOption ("--commands"), fromStdin ("-"), logOption ("--log"),
+                        logPath (log.getFullPathName().toStdString());
+            char* argv[] = { path.data(), commandsOption.data(), fromStdin.data(),
+                             log == juce::File() ? nullptr : logOption.data(), logPath.data(), nullptr };
 
             if (posix_spawn (&pid, path.c_str(), &actions, nullptr, argv, environ) != 0)
                 pid = -1;
@@ -212,6 +215,8 @@ namespace HostJackRig
             thread.join();
         }
 
+        std::thread::id getId() const { return thread.get_id(); }
+
     private:
         void run()
         {
@@ -238,7 +243,7 @@ namespace HostJackRig
     class ParameterLog : private juce::AudioProcessorParameter::Listener
     {
     public:
-        struct Entry { enum Kind { begin, change, end } kind; float value; double timeMs; };
+        struct Entry { enum Kind { begin, change, end } kind; float value; double timeMs; std::thread::id thread; };
 
         explicit ParameterLog (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
         ~ParameterLog() override { parameter.removeListener (this); }
@@ -266,8 +271,8 @@ namespace HostJackRig
         }
 
     private:
-        void parameterValueChanged (int, float newValue) override             { add ({ Entry::change, newValue, now() }); }
-        void parameterGestureChanged (int, bool starting) override            { add ({ starting ? Entry::begin : Entry::end, 0.0f, now() }); }
+        void parameterValueChanged (int, float newValue) override  { add ({ Entry::change, newValue, now(), std::this_thread::get_id() }); }
+        void parameterGestureChanged (int, bool starting) override { add ({ starting ? Entry::begin : Entry::end, 0.0f, now(), std::this_thread::get_id() }); }
         static double now()                                                   { return juce::Time::getMillisecondCounterHiRes(); }
 
         void add (Entry e)

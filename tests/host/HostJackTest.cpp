@@ -3,79 +3,75 @@
 
 #include <gtest/gtest.h>
 #include "HostJackRig.h"
-#include "../TemporaryHome.h"
 
 using namespace HostJackRig;
 
 namespace
 {
-    // "LPF Freq" of layer A: program parameter 85 (0..164), host parameter 66.
-    constexpr int lpfFreq = 85;
-    constexpr int lpfFreqHostIndex = 66;
-    constexpr float lpfFreqRange = 164.0f;
-
-    juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& plugin, int hostIndex)
+    juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
     {
-        // The automatable parameters in host order (the format's program selector is not one of them).
-        int h = 0;
-
         for (auto* p : plugin.getParameters())
-            if (p->isAutomatable() && p->getName (100) != "Program" && h++ == hostIndex)
+            if (p->getName (100) == name)
                 return p;
 
         return nullptr;
     }
 }
 
-TEST (HostJack, AKnobTurnedOnTheInstrumentReachesTheHostWithItsGesture)
+TEST (HostJack, AnInstrumentSweepIsNotSentBackAndTheHostIsCalledOnlyFromItsOwnThreads)
 {
     if (! jackServerRuns())
         GTEST_SKIP() << "No JACK server runs: start one with `jackd -d dummy` (scripts/test.sh does).";
 
-    const auto dataFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Merrowfold");
-    ASSERT_TRUE (TemporaryHome::holds (dataFolder)) << dataFolder.getFullPathName();
-
-    PersonAtTheInstrument person;
+    juce::TemporaryFile received (".txt");
+    PersonAtTheInstrument person (received.getFile());
     ASSERT_TRUE (person.isReady()) << person.outputText();
     ASSERT_TRUE (rememberSimulatorPorts());
+    constexpr int pitch2 = 1, first = 10, last = 69;
 
-    for (const bool withEditor : { false, true })
+    // The host lends the plug-in no run loop (it attaches no view), so JUCE runs the plug-in's
+    // messages on a thread of its own: the plug-in must call the host from its audio thread
+    // only, handing values over with the blocks' output parameter changes. JUCE's host passes
+    // those to its edit controller but not to its own parameter values, so the host's side of
+    // the values is checked in a host that reads them (scripts/ardour-sweep.sh).
     {
-        SCOPED_TRACE (withEditor ? "with the editor open" : "without an editor");
         auto plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr);
         AudioThread audio (*plugin);
-        std::unique_ptr<juce::AudioProcessorEditor> editor;
 
-        if (withEditor)
-        {
-            editor.reset (plugin->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
-        }
+        ASSERT_TRUE (waitFor ([] { return connectedTo (simulatorSends, "Prophet 12 Mdl Tonvex")
+                                       && connectedTo (simulatorReceives, "Prophet 12 Mdl Tonvex"); }, 10000));
 
-        ASSERT_TRUE (waitFor ([] { return connectedTo (simulatorSends, "Prophet 12 Mdl Tonvex"); }, 10000));
-
-        auto* parameter = hostParameter (*plugin, lpfFreqHostIndex);
+        auto* parameter = parameterNamed (*plugin, "A Pitch 2");
+        auto* volume = parameterNamed (*plugin, "VOLUME");
         ASSERT_NE (parameter, nullptr);
-        ASSERT_EQ (parameter->getName (100), "A LPF Freq");
+        ASSERT_NE (volume, nullptr);
         ParameterLog log (*parameter);
+        const auto answersBefore = person.outputText().length();
 
-        const int value = withEditor ? 37 : 121;
-        ASSERT_GT (person.turnKnob (lpfFreq, value), 0.0) << person.outputText();
+        // Sixty values 12 ms apart, as a hand turning the knob.
+        for (int value = first; value <= last; ++value)
+            person.say ("knob " + juce::String (pitch2) + " " + juce::String (value) + "\nwait 12");
 
-        const auto target = (float) value / lpfFreqRange;
-        EXPECT_TRUE (waitFor ([&] { return std::abs (parameter->getValue() - target) < 0.5f / lpfFreqRange; }, 5000))
-            << parameter->getValue() * lpfFreqRange;
+        ASSERT_TRUE (waitFor ([&] { return person.outputText().substring (answersBefore).contains ("ok knob " + juce::String (pitch2) + " " + juce::String (last)); }, 20000))
+            << person.outputText();
 
-        // The value arrives inside a gesture that ends by itself.
-        using Entry = ParameterLog::Entry;
-        EXPECT_TRUE (waitFor ([&] { const auto e = log.entries(); return ! e.empty() && e.back().kind == Entry::end; }, 5000));
-        const auto entries = log.entries();
-        ASSERT_FALSE (entries.empty());
-        EXPECT_EQ (entries.front().kind, Entry::begin);
-        EXPECT_EQ (entries.back().kind, Entry::end);
-        EXPECT_GE (log.timeOfValue (target, 0.5f / lpfFreqRange), entries.front().timeMs);
+        // A marker the host sends behind everything: once it has arrived, nothing else may have.
+        const int marker = 33;
+        volume->setValueNotifyingHost ((float) marker / 127.0f);
+        const juce::uint8 markerBytes[] = { 0xB0, 7, (juce::uint8) marker };
+        const auto markerLine = juce::String::toHexString (markerBytes, 3);
+        ASSERT_TRUE (waitFor ([&] { return received.getFile().loadFileAsString().containsIgnoreCase (markerLine); }, 10000))
+            << received.getFile().loadFileAsString();
 
-        editor.reset();
+        for (const auto& line : juce::StringArray::fromLines (received.getFile().loadFileAsString()))
+            for (const char* nrpn : { "b0 63", "b0 62", "b0 06", "b0 26" })
+                EXPECT_FALSE (line.startsWithIgnoreCase (nrpn)) << "sent back to the instrument: " << line;
+
+
+        // Every call the host heard came on a thread of its own: its message thread or its audio thread.
+        for (const auto& e : log.entries())
+            EXPECT_TRUE (e.thread == std::this_thread::get_id() || e.thread == audio.getId())
+                << "a host call from a thread the host does not own (kind " << (int) e.kind << ")";
     }
 }

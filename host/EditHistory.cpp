@@ -1,0 +1,230 @@
+#include "EditHistory.h"
+#include "model/ProgramDiff.h"
+#include "model/DSI_Program.h"
+
+namespace
+{
+    // Turns of one knob on the instrument this close together form one step.
+    constexpr juce::uint32 knobTurnMs = 600;
+}
+
+//==============================================================================
+/** One parameter from a value to another; the first perform finds it done already. */
+class EditHistory::ParameterAction : public juce::UndoableAction
+{
+public:
+    ParameterAction (EditHistory& h, int i, int from, int to, bool done)
+        : history (h), index (i), before (from), after (to), alreadyDone (done) {}
+
+    bool perform() override
+    {
+        if (! std::exchange (alreadyDone, false))
+            set (after);
+
+        return true;
+    }
+
+    bool undo() override
+    {
+        set (before);
+        return true;
+    }
+
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
+    {
+        if (auto* p = dynamic_cast<ParameterAction*> (next); p != nullptr && p->index == index)
+            return new ParameterAction (history, index, before, p->after, false);
+
+        return nullptr;
+    }
+
+    int getSizeInUnits() override { return 1; }
+
+private:
+    void set (int value)
+    {
+        history.known[(size_t) index] = (juce::uint8) value;
+        history.applyParameter (index, value);
+    }
+
+    EditHistory& history;
+    const int index, before, after;
+    bool alreadyDone;
+};
+
+/** A whole program replaced by another. */
+class EditHistory::ProgramAction : public juce::UndoableAction
+{
+public:
+    ProgramAction (EditHistory& h, const ProgramRecord& from, const ProgramRecord& to)
+        : history (h), before (from), after (to) {}
+
+    bool perform() override
+    {
+        if (! std::exchange (alreadyDone, false))
+            set (after);
+
+        return true;
+    }
+
+    bool undo() override
+    {
+        set (before);
+        return true;
+    }
+
+    int getSizeInUnits() override { return 8; }
+
+private:
+    void set (const ProgramRecord& record)
+    {
+        history.known = record;
+        history.applyProgram (record);
+    }
+
+    EditHistory& history;
+    const ProgramRecord before, after;
+    bool alreadyDone = true;
+};
+
+//==============================================================================
+EditHistory::EditHistory (const ParameterTable& t, ApplyParameter parameter, ApplyProgram program)
+    : table (t), applyParameter (std::move (parameter)), applyProgram (std::move (program))
+{
+}
+
+EditHistory::~EditHistory() = default;
+
+void EditHistory::reset (const ProgramRecord& current, int slot)
+{
+    manager.clearUndoHistory();
+    known = current;
+    knownSlot = slot;
+    gestureStepOpen = false;
+    lastWatchedIndex = -1;
+}
+
+void EditHistory::adopt (const ProgramRecord& current)
+{
+    known = current;
+    lastWatchedIndex = -1;
+}
+
+void EditHistory::beginGesture()
+{
+    if (gestureDepth++ == 0)
+        gestureStepOpen = false;
+}
+
+void EditHistory::endGesture()
+{
+    gestureDepth = juce::jmax (0, gestureDepth - 1);
+}
+
+juce::String EditHistory::stepName (int index, int before, int after) const
+{
+    return ProgramDiff::parameterLabel (index, table) + " " + ProgramDiff::valueText (index, before, table)
+         + " -> " + ProgramDiff::valueText (index, after, table);
+}
+
+void EditHistory::perform (juce::UndoableAction* action, const juce::String& name, bool newStep)
+{
+    if (newStep)
+        manager.beginNewTransaction (name);
+
+    manager.perform (action);
+    manager.setCurrentTransactionName (name);
+}
+
+void EditHistory::recordParameter (int index, int before, int after)
+{
+    if (! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) || before == after)
+        return;
+
+    const bool newStep = gestureDepth == 0 || ! gestureStepOpen;
+    gestureStepOpen = gestureDepth > 0;
+    lastWatchedIndex = -1;
+
+    if (newStep)
+    {
+        firstIndex = index;
+        firstBefore = before;
+    }
+
+    known[(size_t) index] = (juce::uint8) after;
+    const auto name = index == firstIndex ? stepName (index, firstBefore, after) : manager.getCurrentTransactionName();
+    perform (new ParameterAction (*this, index, before, after, true), name, newStep);
+}
+
+void EditHistory::watch (const ProgramRecord& current, int slot)
+{
+    if (slot != knownSlot)
+    {
+        reset (current, slot);
+        return;
+    }
+
+    if (current == known)
+        return;
+
+    std::vector<int> changed;
+
+    for (int i = 0; i < ProgramFormat::recordSize && changed.size() < 2; ++i)
+        if (current[(size_t) i] != known[(size_t) i])
+            changed.push_back (i);
+
+    const auto now = juce::Time::getMillisecondCounter();
+
+    if (changed.size() == 1 && ProgramDiff::parameterLabel (changed.front(), table).isNotEmpty())
+    {
+        const int index = changed.front();
+        const bool sameTurn = index == lastWatchedIndex && now - lastWatchedMs < knobTurnMs && manager.canUndo() && ! manager.canRedo();
+        const int before = known[(size_t) index], after = current[(size_t) index];
+
+        if (! sameTurn)
+        {
+            firstIndex = index;
+            firstBefore = before;
+        }
+
+        known[(size_t) index] = (juce::uint8) after;
+        perform (new ParameterAction (*this, index, before, after, true), stepName (index, firstBefore, after), ! sameTurn);
+        lastWatchedIndex = index;
+        lastWatchedMs = now;
+        return;
+    }
+
+    const auto before = known;
+    known = current;
+    lastWatchedIndex = -1;
+    DSI_Program program;
+    program.setData (current.data(), current.size());
+    perform (new ProgramAction (*this, before, current), "Program \"" + program.nameText().trimEnd() + "\"", true);
+}
+
+//==============================================================================
+bool EditHistory::canUndo() const  { return manager.canUndo(); }
+bool EditHistory::canRedo() const  { return manager.canRedo(); }
+int EditHistory::getNumSteps() const { return manager.getUndoDescriptions().size(); }
+
+bool EditHistory::undo()
+{
+    lastWatchedIndex = -1;
+    return manager.undo();
+}
+
+bool EditHistory::redo()
+{
+    lastWatchedIndex = -1;
+    return manager.redo();
+}
+
+juce::String EditHistory::undoText() const
+{
+    return canUndo() ? "Undo " + manager.getUndoDescription() : juce::String ("Undo");
+}
+
+juce::String EditHistory::redoText() const
+{
+    return canRedo() ? "Redo " + manager.getRedoDescription() : juce::String ("Redo");
+}
