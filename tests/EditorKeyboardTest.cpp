@@ -305,19 +305,6 @@ TEST_F (EditorKeyboard, ClosingTheEditorSendsTheNoteOffsOfHeldKeys)
 //==============================================================================
 TEST_F (EditorKeyboard, TheKeysAndWheelsFollowWhatIsPlayedOnTheInstrument)
 {
-    auto& piano = keyboard().getPiano();
-    rig.simulator.playNote (60, 90);
-    rig.simulator.sendPitchBend (12800);
-    rig.simulator.sendController (1, 70);
-
-    EXPECT_TRUE (pumpUntil ([&] { return piano.getKey (36).isInstrumentNote(); })) << "note 60 at octave 2 is key 36";
-    EXPECT_TRUE (pumpUntil ([&] { return keyboard().getPitchWheel().getValue() == 100; }));
-    EXPECT_TRUE (pumpUntil ([&] { return keyboard().getModWheel().getValue() == 70; }));
-
-    rig.simulator.releaseNote (60);
-    EXPECT_TRUE (pumpUntil ([&] { return ! piano.getKey (36).isInstrumentNote(); }));
-    EXPECT_TRUE (notesReceived().empty()) << "what the instrument plays is only shown";
-
     // The pitch wheel played with the mouse returns to the centre.
     auto& wheel = keyboard().getPitchWheel();
     driver->press (wheel, { 15, 60 });
@@ -331,8 +318,20 @@ TEST_F (EditorKeyboard, TheKeysAndWheelsFollowWhatIsPlayedOnTheInstrument)
     for (const auto& m : rig.received())
         if (m[0] == 0xE0)
             bends.push_back (m);
-    ASSERT_FALSE (bends.empty());
-    EXPECT_EQ (bends.back(), (std::vector<juce::uint8> { 0xE0, 0x00, 0x40 })) << "pitch bend 8192";
+    EXPECT_EQ (bends, (Messages { { 0xE0, 0x00, 0x54 }, { 0xE0, 0x00, 0x40 } })) << "84 x 128, then the centre, 8192";
+
+    auto& piano = keyboard().getPiano();
+    rig.simulator.playNote (60, 90);
+    rig.simulator.sendPitchBend (12800);
+    rig.simulator.sendController (1, 70);
+
+    EXPECT_TRUE (pumpUntil ([&] { return piano.getKey (36).isInstrumentNote(); })) << "note 60 at octave 2 is key 36";
+    EXPECT_TRUE (pumpUntil ([&] { return keyboard().getPitchWheel().getValue() == 100; }));
+    EXPECT_TRUE (pumpUntil ([&] { return keyboard().getModWheel().getValue() == 70; }));
+
+    rig.simulator.releaseNote (60);
+    EXPECT_TRUE (pumpUntil ([&] { return ! piano.getKey (36).isInstrumentNote(); }));
+    EXPECT_TRUE (notesReceived().empty()) << "what the instrument plays is only shown";
 }
 
 TEST_F (EditorKeyboard, TheGripMovesThePanelAndASmallMoveSnapsBack)
