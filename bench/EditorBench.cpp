@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchGoal.h"
 
 #include "device/midi/MidiDeviceService.h"
 #include "device/midi/MidiOutputPort.h"
@@ -110,6 +111,8 @@ static void openEditor (benchmark::State& state)
         MainComp main (processor);
         benchmark::DoNotOptimize (firstPaint (main).getPixelAt (60, 20));
     }
+
+    BenchGoal::set (state, "time <= 150 ms; time <= 1.0 x openGenericEditor");
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
 
@@ -154,6 +157,8 @@ static void refreshAfterProgramChange (benchmark::State& state)
 
     for (auto _ : state)
         swap.next();
+
+    BenchGoal::set (state, "time <= 5 ms");
 }
 BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
 
@@ -217,6 +222,7 @@ static void knobSweepAt60EventsPerSecond (benchmark::State& state)
     state.counters["cpu_us_per_event"] = benchmark::Counter ((double) events, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["to_port_ms_mean"] = measured > 0 ? latencySum / measured : -1.0;
     state.counters["to_port_ms_max"] = latencyMax;
+    BenchGoal::set (state, "to_port_ms_max <= 2");
 }
 BENCHMARK (knobSweepAt60EventsPerSecond)->Unit (benchmark::kMillisecond)->Iterations (3);
 

@@ -3,6 +3,7 @@
 // row), the way the library page fills its list. Target: under 100 ms.
 
 #include <benchmark/benchmark.h>
+#include "bench/BenchGoal.h"
 #include "device/storage/DataFolder.h"
 #include "library/ProgramFileIO.h"
 #include "library/ProgramLibrary.h"
@@ -45,6 +46,7 @@ static void loadAndListLargeLibrary (benchmark::State& state)
             state.SkipWithError ("the library did not load whole");
     }
 
+    BenchGoal::set (state, "time <= 100 ms");
     file.deleteFile();
 }
 BENCHMARK (loadAndListLargeLibrary)->Unit (benchmark::kMillisecond);

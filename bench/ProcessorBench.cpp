@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchGoal.h"
 
 #include "device/simulator/InstrumentSimulator.h"
 #include "device/storage/PortFile.h"
@@ -78,6 +79,7 @@ static void ProcessBlockPlayingWithClockAndMidi (benchmark::State& state)
     TonvexAudioProcessor processor;
     processor.getController().setClockOn (true);
     runBlocks (state, processor);
+    BenchGoal::set (state, "time <= 0.0005 x 10.667 ms");
 }
 
 static void ProcessBlockEmpty (benchmark::State& state)

@@ -58,8 +58,15 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::openRememberedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
+
+    // The port file is written once ports are chosen, never by a start alone: an
+    // instance a host makes only to look at the plug-in leaves the first start to
+    // the next one.
     firstStart = ! DataFolder::file (PortFile::fileName, applicationDataFolder).existsAsFile();
-    syncPortFile (0);
+
+    if (! firstStart)
+        syncPortFile (0);
+
     ports->sysexBufferSizeOption = files.portFile.option;
 
     for (const bool isInput : { true, false })
@@ -154,7 +161,11 @@ void MidiCntrState::selectOutputPort (int choice)
     else if (juce::isPositiveAndNotGreaterThan (choice, devices.size()))
         files.portFile.settings.set (1, devices.getReference (choice - 1).name);
 
-    // "NONE" is only remembered for the next start: the open output stays in use.
+    // The output no longer chosen is let go: a port left open keeps its connection
+    // (behind a MIDI server the old device would go on receiving everything).
+    if (ports->isOpen (false))
+        ports->closePort (false, ports->getOpenIndex (false));
+
     if (choice > 0)
     {
         ports->refreshPortList (false);

@@ -169,7 +169,7 @@ public:
     /** Chooses the input: 0 = "NONE", k = the k-th device of the system's list. */
     void selectInputPort (int choice);
 
-    /** Chooses the output; "NONE" is only remembered, the open output stays in use. */
+    /** Chooses the output: 0 = "NONE", k = the k-th device; the output chosen before is closed. */
     void selectOutputPort (int choice);
 
     /** Reads (mode 0) or writes (mode 1) the port file. */
@@ -186,8 +186,8 @@ public:
         either device has gone meanwhile. */
     bool connectTo (const InstrumentFinder::Match& match);
 
-    /** True when no port file existed at start: the instrument is looked for once and connected
-        when exactly one answers. */
+    /** True when no port was ever chosen (no port file has been written): the instrument is
+        looked for at start and connected when exactly one answers. */
     bool isFirstStart() const noexcept { return firstStart; }
 
     /** The finder of the last search, nullptr before the first. */

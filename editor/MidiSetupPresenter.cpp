@@ -54,8 +54,7 @@ void MidiSetupPresenter::refresh()
     ports.refreshPortNames (true);
     ports.refreshPortNames (false);
 
-    // The page shows the remembered choice ("NONE" for an output keeps that port in use until
-    // the next start, so its lamp can be lit while "NONE" is shown).
+    // The page shows the remembered choice.
     const auto inputs = ports.getPortNames (true), outputs = ports.getPortNames (false);
     const auto& remembered = controller.getPortSettings();
     page->setPortLists (inputs, outputs);
@@ -104,7 +103,6 @@ void MidiSetupPresenter::chooseOutputPort (int position)
     controller.requestGlobals();
     controller.saveSettings();
 
-    // "NONE" keeps the open output in use until the next start: the page shows the choice.
     if (page != nullptr)
         page->setSelected (page->getSelectedInput(), position);
 }

@@ -258,15 +258,21 @@ void TonvexAudioProcessor::changeProgramName (int index, const juce::String& new
 //==============================================================================
 void TonvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto chunk = PresetBankState::saveFull (controller);
-    destData.append (chunk.getData(), chunk.getSize());
+    // JUCE's VST3 wrapper keeps the bypass switch with the project only for plug-ins that
+    // leave the switch to it; this one has its own, so the state carries it.
+    const auto state = StateChunk::withBypass (PresetBankState::saveFull (controller), bypass.get());
+    destData.append (state.getData(), state.getSize());
 }
 
 void TonvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // The host's parameter values follow by themselves: they are read from the
     // current program, which the restore replaces.
-    PresetBankState::restoreFull (controller, data, (size_t) juce::jmax (0, sizeInBytes));
+    const auto size = (size_t) juce::jmax (0, sizeInBytes);
+
+    // A project of an earlier build has no switch: it opens as it was saved then, active.
+    if (PresetBankState::restoreFull (controller, data, size))
+        bypass.setValueNotifyingHost (StateChunk::readBypass (data, size).value_or (false) ? 1.0f : 0.0f);
 }
 
 void TonvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

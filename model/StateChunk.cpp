@@ -38,7 +38,8 @@ juce::MemoryBlock StateChunk::writeFull (const std::vector<ProgramRecord>& entri
 
 std::optional<StateChunk::FullState> StateChunk::readFull (const void* data, size_t size)
 {
-    if (data == nullptr || size < (size_t) programOffset)
+    if (data == nullptr || size < (size_t) programOffset
+         || std::memcmp (data, bankTag, (size_t) bankTagLength) != 0)
         return std::nullopt;
 
     FullState state;
@@ -53,6 +54,29 @@ std::optional<StateChunk::FullState> StateChunk::readFull (const void* data, siz
     return state;
 }
 
+juce::MemoryBlock StateChunk::withBypass (const juce::MemoryBlock& fullChunk, bool bypassed)
+{
+    jassert (fullChunk.getSize() == (size_t) fullSize);
+    auto state = fullChunk;
+    state.append (bypassTag, (size_t) bypassTagLength);
+    const char flag = bypassed ? 1 : 0;
+    state.append (&flag, 1);
+    return state;
+}
+
+std::optional<bool> StateChunk::readBypass (const void* data, size_t size)
+{
+    if (data == nullptr || size < (size_t) projectSize)
+        return std::nullopt;
+
+    const auto* tail = bytesOf (data) + fullSize;
+
+    if (std::memcmp (tail, bypassTag, (size_t) bypassTagLength) != 0 || tail[bypassTagLength] > 1)
+        return std::nullopt;
+
+    return tail[bypassTagLength] == 1;
+}
+
 //==============================================================================
 juce::MemoryBlock StateChunk::writeProgram (const ProgramRecord& program)
 {
@@ -65,7 +89,7 @@ juce::MemoryBlock StateChunk::writeProgram (const ProgramRecord& program)
 
 std::optional<ProgramRecord> StateChunk::readProgram (const void* data, size_t size)
 {
-    if (data == nullptr || size < (size_t) programChunkSize)
+    if (data == nullptr || size < (size_t) programChunkSize || ! startsWithProgramTag (data, size))
         return std::nullopt;
 
     return recordFromBytes (bytesOf (data) + programHeaderSize, (size_t) ProgramFormat::recordSize);

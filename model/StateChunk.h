@@ -18,9 +18,15 @@
         0       "Prophet12TonvexSettings" "Version100" (33 bytes)
         33      the program
 
-    Readers take the fixed offsets and never examine the header, so chunks of
-    older versions stay readable; they check the size and refuse a chunk that
-    does not reach the data they need. Pure functions: nothing here touches a
+    The host's project state is the full chunk followed by the bypass switch:
+        102430  "TonvexBypass" (12 bytes), then 1 when bypassed, else 0
+    Earlier builds wrote the full chunk alone; every reader of the full chunk
+    ignores what follows it, so either build opens the other's projects.
+
+    Readers take the fixed offsets and never examine the version, so chunks of
+    older versions stay readable; they refuse a chunk that does not start with
+    its tag (every build wrote it: anything else is not this plug-in's state)
+    or does not reach the data they need. Pure functions: nothing here touches a
     bank, a file or a port.
 */
 namespace StateChunk
@@ -65,14 +71,26 @@ namespace StateChunk
     /** The full chunk of 99 records (missing ones zero). */
     juce::MemoryBlock writeFull (const std::vector<ProgramRecord>& entries, const ProgramRecord& program, int presetIndex);
 
-    /** Reads a full chunk; nothing when it does not hold all 99 entries. */
+    /** Reads a full chunk; nothing when it lacks the tag or does not hold all 99 entries. */
     std::optional<FullState> readFull (const void* data, size_t size);
+
+    //==============================================================================
+    constexpr const char* bypassTag = "TonvexBypass";
+    constexpr int bypassTagLength = 12;
+    constexpr int projectSize = fullSize + bypassTagLength + 1;
+
+    /** The host's project state: a full chunk followed by the bypass switch. */
+    juce::MemoryBlock withBypass (const juce::MemoryBlock& fullChunk, bool bypassed);
+
+    /** The bypass switch after a full chunk; nothing when the state has none (an earlier
+        build's) or holds anything else there. */
+    std::optional<bool> readBypass (const void* data, size_t size);
 
     //==============================================================================
     /** The program chunk of a record. */
     juce::MemoryBlock writeProgram (const ProgramRecord& program);
 
-    /** Reads a program chunk; nothing when it does not hold the whole record. */
+    /** Reads a program chunk; nothing when it lacks the tag or does not hold the whole record. */
     std::optional<ProgramRecord> readProgram (const void* data, size_t size);
 
     /** True when the bytes start with the program chunk's tag (the last-program file's test). */

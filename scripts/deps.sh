@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config ccache juce-modules-source
           libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
           libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
           fonts-liberation fontconfig xvfb xauth ardour
-          jackd2 libjack-jackd2-dev gdb)
+          jackd2 libjack-jackd2-dev gdb clang libclang-rt-dev python3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, device,
 # host (the built VST3 bundle loaded by a host) and editor tests under Xvfb.
-# With --sanitizers it also builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and with ThreadSanitizer, and runs the non-GUI
-# tests in both (each is a full build of its own).
+# Then the tests again under AddressSanitizer + UndefinedBehaviorSanitizer (with
+# the fuzz targets over their seeds) and under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-sanitizers=0
-[ "${1:-}" = "--sanitizers" ] && sanitizers=1
 
 bash scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
@@ -17,41 +13,16 @@ cmake --build build -j2
 
 run_gui() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
-# The JACK MIDI tests and benchmarks need a running JACK server: they get one
-# of their own, with the dummy back end (no sound hardware needed), so that
-# they never meet a server the user runs; it stops again when the tests are
-# done. The server's name is fixed (TONVEX_JACK_SERVER overrides it): JACK
-# keeps at most eight server registrations, and one left behind by a killed
-# run is reclaimed only by a server of the same name. Real-time scheduling
-# where the machine allows it (jackd carries on without it otherwise) and a
-# period of 512 frames; the server still misses periods on a busy machine, and
-# then drops and repeats MIDI events: the link must survive that, so the
-# script says how many XRuns the server reported while the tests ran.
+# The JACK MIDI tests and benchmarks get a JACK server of their own
+# (scripts/jack-server.sh).
 #
 # Every test and benchmark program runs in a temporary home folder of its own
 # (it sets $HOME itself before anything else), so the user's data folder is
 # never read, written or deleted.
 #
 # TONVEX_JACK_REPEAT=N runs the JACK link tests N times more in a row at the end.
-export JACK_DEFAULT_SERVER="${TONVEX_JACK_SERVER:-tonvex-test}"
-export JACK_NO_START_SERVER=1
-jack_running() { jack_lsp >/dev/null 2>&1; }
-jackd_pid=""
-stop_jack() { if [ -n "$jackd_pid" ]; then kill "$jackd_pid" 2>/dev/null || true; wait "$jackd_pid" 2>/dev/null || true; fi; }
-report_xruns() { [ -f build/jackd.log ] && echo "The tests' JACK server reported $(grep -ci xrun build/jackd.log || true) XRuns."; }
-trap 'stop_jack; report_xruns' EXIT
-if jack_running; then
-    echo "A JACK server named $JACK_DEFAULT_SERVER is already running; set TONVEX_JACK_SERVER to another name." >&2
-    exit 1
-fi
-jackd -n "$JACK_DEFAULT_SERVER" -R -d dummy -r 48000 -p 512 >build/jackd.log 2>&1 &
-jackd_pid=$!
-for _ in $(seq 50); do jack_running && break; sleep 0.2; done
-if ! jack_running; then
-    echo "The tests' JACK server did not start (build/jackd.log):" >&2
-    cat build/jackd.log >&2
-    exit 1
-fi
+source scripts/jack-server.sh
+start_jack build/jackd.log
 
 run_gui build/tests/TonvexTests
 run_gui build/tests/TonvexHostTests
@@ -67,14 +38,30 @@ if [ "$repeat" -gt 0 ]; then
     run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
 fi
 
-if [ "$sanitizers" = 1 ]; then
-    for kind in "address,undefined" "thread"; do
-        dir="build-${kind%%,*}"
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVEX_SANITIZE="$kind" -DTONVEX_BUILD_BENCH=OFF >/dev/null
-        cmake --build "$dir" --target TonvexTests -j2
-        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 TSAN_OPTIONS=halt_on_error=1 \
-            run_gui "$dir/tests/TonvexTests" --gtest_filter='-Editor*:Jack*'
-    done
-fi
+# The sanitizers: AddressSanitizer with UndefinedBehaviorSanitizer over every
+# test but the editor's, ThreadSanitizer over the device tests (the JACK link
+# included) and the host tests (the bundle built with it too). Each is a build
+# of its own at -O1 with line tables only; ccache keeps the rebuilds cheap.
+sanitized_build()
+{
+    local kind="$1" dir="$2"; shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1 -DNDEBUG" -DTONVEX_SANITIZE="$kind" -DTONVEX_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$dir" -j2 --target "$@"
+}
+
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/sanitizers/ubsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp"
+non_gui_tests='-Editor*:Pages*'
+
+sanitized_build "address,undefined" build-asan TonvexTests TonvexFuzzReplay
+run_gui build-asan/tests/TonvexTests --gtest_filter="$non_gui_tests"
+
+# The fuzz targets, once over each of their committed seeds (scripts/fuzz.sh fuzzes).
+build-asan/tests/fuzz/TonvexFuzzReplay tests/fuzz/corpus
+
+sanitized_build "thread" build-tsan TonvexTests TonvexHostTests
+run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests:CrashSafeFiles*"
+run_gui build-tsan/tests/TonvexHostTests
 
 echo "All tests passed."

@@ -1,7 +1,11 @@
 // What the device controller hands to its output port: the exact bytes of every
-// kind of message, the NRPN running status, long SysEx in pieces.
+// kind of message, the NRPN running status, SysEx whole at the port and as the
+// system's ALSA output passes it on.
 
 #include "DeviceRig.h"
+#include "model/ProgramFiles.h"
+
+#include <alsa/asoundlib.h>
 
 using namespace DeviceRig;
 using Bytes = std::vector<juce::uint8>;
@@ -130,46 +134,133 @@ TEST_F (ControllerOutput, ProgramSelectionSendsBankThenProgram)
     EXPECT_EQ (controller.getValue (ParameterTable::programNumberIndex), 791);
 }
 
-TEST_F (ControllerOutput, SysExLongerThan256BytesIsWrittenInPieces)
+namespace
+{
+    Bytes sysexOfSize (int size)
+    {
+        Bytes bytes ((size_t) size, 0x11);
+        bytes.front() = 0xF0;
+        bytes.back() = 0xF7;
+        return bytes;
+    }
+
+    bool sendSysEx (MidiCntrState& controller, const Bytes& bytes)
+    {
+        return controller.getPorts().sendSysEx (juce::MemoryBlock (bytes.data(), bytes.size()));
+    }
+
+    /** What JUCE 7.0.5's ALSA output does with one message it writes: libasound's
+        encoder, at least 4096 bytes large, is fed the whole message and reset
+        afterwards. Returns the SysEx events it made, each as its bytes. */
+    class AlsaOutputReplay
+    {
+    public:
+        AlsaOutputReplay()  { snd_midi_event_new ((size_t) maxEventSize, &encoder); }
+        ~AlsaOutputReplay() { snd_midi_event_free (encoder); }
+
+        Messages write (const Bytes& message)
+        {
+            if ((int) message.size() > maxEventSize)
+            {
+                maxEventSize = (int) message.size();
+                snd_midi_event_free (encoder);
+                snd_midi_event_new ((size_t) maxEventSize, &encoder);
+            }
+
+            snd_seq_event_t event;
+            snd_seq_ev_clear (&event);
+            Messages sysexEvents;
+            auto* data = message.data();
+            long remaining = (long) message.size();
+
+            while (remaining > 0)
+            {
+                const auto used = snd_midi_event_encode (encoder, data, remaining, &event);
+
+                if (used <= 0)
+                    break;
+
+                remaining -= used;
+                data += used;
+
+                if (event.type == SND_SEQ_EVENT_SYSEX)
+                {
+                    const auto* ext = static_cast<const juce::uint8*> (event.data.ext.ptr);
+                    sysexEvents.push_back (Bytes (ext, ext + event.data.ext.len));
+                }
+            }
+
+            snd_midi_event_reset_encode (encoder);
+            return sysexEvents;
+        }
+
+    private:
+        snd_midi_event_t* encoder = nullptr;
+        int maxEventSize = 4096;
+    };
+}
+
+TEST_F (ControllerOutput, EverySysExReachesThePortWholeAndInOrderNothingIsDropped)
 {
     using Call = RecordingService::Call;
 
-    struct Case { int size; std::vector<size_t> pieces; };
-    const Case cases[] = { { 5, {} }, { 256, {} }, { 257, { 256, 1 } }, { 600, { 256, 256, 88 } } };
+    // A delayed edit and a note are under way when the long messages are sent:
+    // they still go out, and every SysEx reaches the port as one complete message.
+    controller.sendParameterNrpn (pitch2, 70, 500);
+    controller.sendNoteOn (1, 60, 100);
 
-    for (const auto& c : cases)
+    Messages expected = { { 0xB0, 0x63, 0x00 }, { 0xB0, 0x62, 0x12 }, { 0xB0, 0x06, 0x00 }, { 0xB0, 0x26, 0x46 },
+                          { 0x90, 0x3C, 0x64 } };
+
+    for (const int size : { 5, 256, 257, 600, 1176, 1178, 4000 })
     {
-        juce::MemoryBlock message ((size_t) c.size, true);
-        static_cast<juce::uint8*> (message.getData())[0] = 0xF0;
-        static_cast<juce::uint8*> (message.getData())[c.size - 1] = 0xF7;
-
-        controller.getPorts().sendSysEx (message);
-        const auto calls = rig.service.take();
-
-        if (c.pieces.empty())
-        {
-            ASSERT_EQ (calls.size(), 1u) << c.size;
-            EXPECT_EQ (calls[0].kind, Call::block);
-            EXPECT_EQ (calls[0].messages[0].size(), (size_t) c.size);
-            continue;
-        }
-
-        // Pending timed messages are dropped and the sending thread paused while the pieces go out.
-        ASSERT_EQ (calls.size(), c.pieces.size() + 3) << c.size;
-        EXPECT_EQ (calls.front().kind, Call::clear);
-        EXPECT_EQ (calls[1].kind, Call::stop);
-        EXPECT_EQ (calls.back().kind, Call::start);
-
-        Bytes joined;
-        for (size_t i = 0; i < c.pieces.size(); ++i)
-        {
-            EXPECT_EQ (calls[i + 2].kind, Call::now);
-            EXPECT_EQ (calls[i + 2].messages[0].size(), c.pieces[i]);
-            joined.insert (joined.end(), calls[i + 2].messages[0].begin(), calls[i + 2].messages[0].end());
-        }
-
-        EXPECT_EQ (0, std::memcmp (joined.data(), message.getData(), message.getSize()));
+        ASSERT_TRUE (sendSysEx (controller, sysexOfSize (size))) << size;
+        expected.push_back (sysexOfSize (size));
     }
+
+    controller.sendNoteOff (1, 60);
+    expected.push_back ({ 0x80, 0x3C, 0x00 });
+
+    Messages handed;
+
+    for (const auto& call : rig.service.take())
+    {
+        EXPECT_EQ (call.kind, Call::block) << "the port is only ever handed timed blocks";
+
+        for (const auto& message : call.messages)
+        {
+            if (message.front() == 0xF0)
+                EXPECT_EQ (message.back(), 0xF7) << "a SysEx of " << message.size() << " bytes was cut";
+
+            handed.push_back (message);
+        }
+    }
+
+    EXPECT_EQ (handed, expected);
+}
+
+TEST_F (ControllerOutput, AnAlsaOutputMakesOneSysExEventOfEachDump)
+{
+    // The project's sound (an edit-buffer dump of 1176 bytes), a program dump and a request,
+    // replayed through what the system's output does with each message it is handed.
+    const auto editBuffer = ProgramFiles::programFileBytes (controller.currentProgramData());
+    const auto* editBufferBytes = static_cast<const juce::uint8*> (editBuffer.getData());
+    ASSERT_EQ (editBuffer.getSize(), 1176u);
+
+    const Messages dumps = { Bytes (editBufferBytes, editBufferBytes + editBuffer.getSize()),
+                             sysexOfSize (1178), { 0xF0, 0x01, 0x2B, 0x0E, 0xF7 } };
+
+    for (const auto& dump : dumps)
+        ASSERT_TRUE (sendSysEx (controller, dump));
+
+    AlsaOutputReplay alsa;
+    Messages events;
+
+    for (const auto& message : rig.service.takeMessages())
+        for (auto& event : alsa.write (message))
+            events.push_back (std::move (event));
+
+    EXPECT_EQ (events, dumps);
 }
 
 TEST_F (ControllerOutput, RequestsHaveTheInstrumentsBytes)

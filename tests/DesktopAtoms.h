@@ -18,7 +18,9 @@ namespace DesktopAtoms
         if (auto* display = XOpenDisplay (nullptr))
         {
             for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                "WM_CHANGE_STATE", "WM_STATE" })
+                                "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA",
+                                "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS" })
                 XInternAtom (display, name, False);
 
             XFlush (display);

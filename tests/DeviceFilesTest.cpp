@@ -37,6 +37,8 @@ TEST (PortFile, ParsesTheFieldsItFinds)
         { text ("A\x0F" "B\x10" "C\x11" "abc\x12"), { "A", "B", "C", "0" }, 7, "no digits" },
         { text ("A\x0F" "B\x10" "C\x11" "  -12x\x12"), { "A", "B", "C", "-12" }, -12, "blanks, sign, trailing junk" },
         { text ("Caf\xC3\xA9 \xE2\x99\xAB\x0F" "B\x10" "C\x11" "0\x12"), juce::StringArray { juce::String (juce::CharPointer_UTF8 ("Caf\xC3\xA9 \xE2\x99\xAB")), "B", "C", "0" }, 7, "UTF-8 name" },
+        { text ("Caf\xE9\x0F" "In \xE2\x82\x10" "C\x11" "0\x12"), juce::StringArray { juce::String (juce::CharPointer_UTF8 ("Caf\xC3\xA9")), juce::String (juce::CharPointer_UTF8 ("In \xC3\xA2\xC2\x82")), "C", "0" }, 7, "not UTF-8 (one byte a character, a sequence cut short): byte by byte" },
+        { juce::MemoryBlock ("In\0\xFC\x0F" "B\x10" "C\x11" "0\x12", 11), { "In", "B", "C", "0" }, 7, "a name ends at a NUL byte" },
     };
 
     for (const auto& c : cases)

@@ -44,14 +44,19 @@ namespace
 }
 
 //==============================================================================
-TEST (DeviceLink, FirstStartWritesAFreshPortFileAndOpensNothing)
+TEST (DeviceLink, FirstStartOpensNothingAndWritesThePortFileOnlyOnceItIsSaved)
 {
     SimulatedRig rig (false);
     MidiCntrState controller { rig.service, rig.folder.path() };
 
-    EXPECT_EQ (rig.folder.read (PortFile::fileName), juce::MemoryBlock ("NONE\x0FNONE\x10NONE\x11" "0\x12", 17));
+    // A start alone leaves no port file behind, so the next start is a first start too.
+    EXPECT_FALSE (rig.folder.file (PortFile::fileName).exists());
+    EXPECT_EQ (controller.getPortSettings(), juce::StringArray ({ "NONE", "NONE", "NONE", "0" }));
     EXPECT_FALSE (controller.getPorts().isOpen (true));
     EXPECT_FALSE (controller.getPorts().isOpen (false));
+
+    controller.syncPortFile (1);
+    EXPECT_EQ (rig.folder.read (PortFile::fileName), juce::MemoryBlock ("NONE\x0FNONE\x10NONE\x11" "0\x12", 17));
 }
 
 TEST (DeviceLink, RememberedPortsOpenAndTheProbeTurnsOnline)
@@ -259,11 +264,13 @@ TEST (DeviceLink, ChoosingPortsByPositionAndNone)
     EXPECT_TRUE (controller.getPorts().isOpen (true));
     EXPECT_TRUE (controller.getPorts().isOpen (false));
 
-    // "NONE" closes the input, but only remembers "NONE" for the output: sending goes on.
+    // "NONE" closes both: the device chosen before hears nothing more.
+    rig.simulator.clearReceivedMessages();
     controller.selectInputPort (0);
     controller.selectOutputPort (0);
     EXPECT_FALSE (controller.getPorts().isOpen (true));
-    EXPECT_TRUE (controller.getPorts().isOpen (false));
+    EXPECT_FALSE (controller.getPorts().isOpen (false));
+    EXPECT_FALSE (controller.sendController (7, 99));
 
     controller.syncPortFile (1);
     PortFile stored;
@@ -271,9 +278,11 @@ TEST (DeviceLink, ChoosingPortsByPositionAndNone)
     EXPECT_EQ (stored.settings[0], "NONE");
     EXPECT_EQ (stored.settings[1], "NONE");
 
-    rig.simulator.clearReceivedMessages();
-    controller.sendController (7, 99);
-    EXPECT_TRUE (rig.simulator.waitForMessages (1, 5000));
+    // Chosen again, the output carries the marker, and the edit sent meanwhile never arrived.
+    controller.selectOutputPort (output);
+    controller.sendController (8, 42);
+    ASSERT_TRUE (rig.simulator.waitForMessages (1, 5000));
+    EXPECT_EQ (rig.received(), (std::vector<std::vector<juce::uint8>> { { 0xB0, 8, 42 } }));
 }
 
 TEST (DeviceLink, PortsCanBeReplacedWhileOtherThreadsSend)

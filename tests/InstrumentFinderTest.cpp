@@ -120,6 +120,13 @@ TEST (FirstStart, ConnectsByItselfToTheOneInstrumentThatAnswersARealOneBeforeThe
                                                                         VirtualIdentityDevice::identityReply (0x01, 0x2B, 0x00)));
 
         const bool connects = juce::String (c.connectsTo) != "NONE";
+
+        // A host that only looks at the plug-in (a scan) starts an instance and ends it at once.
+        {
+            MidiCntrState scan { rig.service, rig.folder.path() };
+            EXPECT_TRUE (scan.isFirstStart());
+        }
+
         MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_TRUE (controller.isFirstStart());
         ASSERT_NE (controller.getFinder(), nullptr);
@@ -138,9 +145,10 @@ TEST (FirstStart, ConnectsByItselfToTheOneInstrumentThatAnswersARealOneBeforeThe
         if (c.realModules == 0)
             EXPECT_TRUE (waitUntil ([&] { return controller.globalsReceived(); })) << "the probe went out on the new ports";
 
+        // Once a port was chosen nothing is looked for any more; with none chosen the next start looks again.
         MidiCntrState nextStart { rig.service, rig.folder.path() };
-        EXPECT_FALSE (nextStart.isFirstStart());
-        EXPECT_EQ (nextStart.getFinder(), nullptr) << "only a first start looks by itself";
+        EXPECT_EQ (nextStart.isFirstStart(), ! connects);
+        EXPECT_EQ (nextStart.getFinder() != nullptr, ! connects);
         EXPECT_EQ (nextStart.getPorts().isOpen (false), connects);
     }
 }

@@ -11,13 +11,6 @@
 #include "host/TonvexAudioProcessor.h"
 #include "model/ProgramFiles.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 using namespace DeviceRig;
 using Bytes = std::vector<juce::uint8>;
 
@@ -232,14 +225,8 @@ TEST (JackMidiFifo, RecordsCrossTheWrapAndTheThreadsIntact)
 //==============================================================================
 namespace
 {
-    /** Stands in for the operating system's MIDI devices, which these machines have none of. */
-    struct SystemStandIn : public MidiDeviceService
-    {
-        juce::Array<juce::MidiDeviceInfo> getInputDevices() override  { return { juce::MidiDeviceInfo ("System MIDI", "sys-in") }; }
-        juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return { juce::MidiDeviceInfo ("System MIDI", "sys-out") }; }
-        std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
-        std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return {}; }
-    };
+    using JackRig::SystemStandIn;
+    using JackRig::jackIdentifier;
 
     juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
     {
@@ -249,11 +236,6 @@ namespace
             names.add (device.name);
 
         return names;
-    }
-
-    juce::String jackIdentifier (const juce::String& port)
-    {
-        return JackMidiService::identifierPrefix + port;
     }
 }
 
@@ -584,12 +566,19 @@ TEST_F (JackLink, AnEditsNrpnBytesAreWhatJackMidiDumpSees)
     rememberSimulator();
     MidiCntrState controller { service, folder.path() };
 
-    // The watcher listens to our output port beside the simulator. It shows its
+    // The watcher listens to the port that carries the controller's output to the
+    // simulator (the client's first), connected by JACK's own tool. It shows its
     // port a moment before it runs, and JACK connects only running clients:
     // active sensing goes out until the watcher prints it.
-    std::unique_ptr<MidiOutputPort> tap;
-    ASSERT_TRUE (JackRig::waitFor ([&] { return (tap = service.openOutput (jackIdentifier (watcher + ":input"))) != nullptr; }, 10000));
-    ASSERT_TRUE (JackRig::waitFor ([&] { tap->sendMessageNow (juce::MidiMessage (0xFE)); juce::Thread::sleep (20);
+    const auto connectTool = JackRig::onPath ("jack_connect");
+    ASSERT_TRUE (connectTool.existsAsFile());
+    ASSERT_TRUE (JackRig::waitFor ([&] { juce::ChildProcess connect;
+                                         return connect.start (juce::StringArray { connectTool.getFullPathName(), service.getOwnPortName (false),
+                                                                                   watcher + ":input" }, 0)
+                                             && connect.waitForProcessToFinish (5000) && connect.getExitCode() == 0; }, 10000));
+    const juce::uint8 activeSensing[] = { 0xFE };
+    ASSERT_TRUE (JackRig::waitFor ([&] { controller.getPorts().queueMessage (activeSensing, 1, juce::Time::getMillisecondCounterHiRes());
+                                         juce::Thread::sleep (20);
                                          return ! dumpedMessages (dumpLog.getFile()).empty(); }, 10000));
 
     const int number = controller.getTable().nrpnOf (96);
@@ -677,150 +666,4 @@ TEST_F (JackLink, TheSimulatorKilledMidReceptionLeavesThePluginWorking)
     EXPECT_TRUE (events.waitFor (DeviceEvent::online(), 10000));
     EXPECT_EQ (controller.getPorts().linkState (true), LinkState::open);
     EXPECT_EQ (controller.getPorts().linkState (false), LinkState::open);
-}
-
-//==============================================================================
-namespace
-{
-    /** A JACK server of the test's own, so that it can be taken away. */
-    class PrivateServer
-    {
-    public:
-        PrivateServer (const juce::File& jackd, const juce::String& serverName) : name (serverName)
-        {
-            const juce::String args[] = { jackd.getFullPathName(), "-n", name, "-R",
-                                          "-d", "dummy", "-r", "48000", "-p", "256" };
-            std::vector<char*> argv;
-
-            for (auto& a : args)
-                argv.push_back (const_cast<char*> (a.toRawUTF8()));
-
-            argv.push_back (nullptr);
-
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init (&actions);
-            posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-
-            if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-                pid = 0;
-
-            posix_spawn_file_actions_destroy (&actions);
-        }
-
-        ~PrivateServer()
-        {
-            stop();
-
-            // The server leaves the semaphores of clients that were still
-            // connected when it stopped; this server's name is the test's own.
-            for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false,
-                                                                            "jack*_" + name + "_*"))
-                file.deleteFile();
-        }
-
-        bool isStarted() const noexcept { return pid != 0; }
-
-        /** Stops the server as its user would, and waits for it to end. */
-        void stop()
-        {
-            if (pid == 0)
-                return;
-
-            ::kill (pid, SIGTERM);
-            int status = 0;
-            waitpid (pid, &status, 0);
-            pid = 0;
-        }
-
-    private:
-        const juce::String name;
-        pid_t pid = 0;
-    };
-}
-
-namespace
-{
-    /** What went wrong in a scenario that cannot use the test's assertions. */
-    struct Problems
-    {
-        bool check (bool ok, const char* what)
-        {
-            if (! ok)
-                text << what << "\n";
-
-            return ok;
-        }
-
-        juce::String text;
-    };
-
-    /** The plug-in on a private server that stops under it; returns what went wrong. */
-    juce::String runServerGoingAway (const juce::File& jackd)
-    {
-        Problems problems;
-        const auto name = "tonvex-test-" + juce::String ((int) getpid());
-        PrivateServer server (jackd, name);
-
-        ScopedDataFolder folder;
-        folder.write (PortFile::fileName, portFileBytes (JackRig::simulatorSends(), JackRig::simulatorReceives()));
-        SystemStandIn system;
-        JackMidiService service (&system, JackLibrary::getShared(), name);
-
-        if (! problems.check (JackRig::waitFor ([&] { return service.isServerRunning(); }, 10000), "the private server did not start"))
-            return problems.text;
-
-        JackRig::SimulatorProcess simulator (service, { "--server", name });
-
-        if (! problems.check (simulator.isRunning(), "the simulator did not start"))
-            return problems.text;
-
-        {
-            MidiCntrState controller { service, folder.path() };
-            EventLog events (controller);
-            controller.requestGlobals();
-            problems.check (events.waitFor (DeviceEvent::online(), 10000), "not on-line before the server stopped");
-
-            MidiRecorder recorder;
-            auto input = service.openInput (jackIdentifier (JackRig::simulatorSends()), &recorder);
-            problems.check (input != nullptr, "a second input did not open");
-
-            server.stop();
-
-            problems.check (JackRig::waitFor ([&] { return ! service.isServerRunning(); }, 10000), "the server is still taken for running");
-            problems.check (input == nullptr || ! dynamic_cast<JackMidiInputPort&> (*input).isUsable(), "the input is still usable");
-            problems.check (namesOf (service.getInputDevices()) == juce::StringArray ("System MIDI"), "JACK inputs are still listed");
-            problems.check (namesOf (service.getOutputDevices()) == juce::StringArray ("System MIDI"), "JACK outputs are still listed");
-
-            // The plug-in carries on: sends go nowhere and the probe stays off-line.
-            events.codes.clear();
-            controller.sendParameterNrpn (96, 99, 0);
-            controller.getPorts().sendSysEx (juce::MemoryBlock (Bytes (600, 0x10).data(), 600));
-            controller.requestGlobals();
-            problems.check (! events.waitFor (DeviceEvent::online(), 300), "on-line without a server");
-
-            // The simulator program notices too and ends by itself.
-            problems.check (simulator.getProcess().waitForProcessToFinish (10000), "the simulator program did not end");
-        }
-
-        return problems.text;
-    }
-}
-
-TEST (JackServer, AServerThatGoesAwayClosesThePortsCleanly)
-{
-    const auto jackd = JackRig::onPath ("jackd");
-    if (! jackd.existsAsFile())
-        GTEST_SKIP() << "jackd is not installed (Debian package jackd2)";
-
-    // libjack serves one server per process: a client of the default server
-    // left open by an earlier test would drag this one onto it. The scenario
-    // runs in a fresh run of this program, and reports on stderr.
-    GTEST_FLAG_SET (death_test_style, "threadsafe");
-    EXPECT_EXIT ({
-                     const auto problems = runServerGoingAway (jackd);
-                     std::fputs (problems.toRawUTF8(), stderr);
-                     std::_Exit (problems.isEmpty() ? 0 : 1);
-                 },
-                 ::testing::ExitedWithCode (0), "");
 }

@@ -21,6 +21,21 @@ namespace JackRig
     inline juce::String simulatorSends()    { return juce::String (InstrumentSimulator::deviceName) + ":MIDI Out"; }
     inline juce::String simulatorReceives() { return juce::String (InstrumentSimulator::deviceName) + ":MIDI In"; }
 
+    /** Stands in for the operating system's MIDI devices, which these machines have none of. */
+    struct SystemStandIn : public MidiDeviceService
+    {
+        juce::Array<juce::MidiDeviceInfo> getInputDevices() override  { return { juce::MidiDeviceInfo ("System MIDI", "sys-in") }; }
+        juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return { juce::MidiDeviceInfo ("System MIDI", "sys-out") }; }
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override { return {}; }
+    };
+
+    /** The identifier of a JACK port as the service lists it. */
+    inline juce::String jackIdentifier (const juce::String& port)
+    {
+        return JackMidiService::identifierPrefix + port;
+    }
+
     /** Polls until the condition holds or the time runs out. */
     inline bool waitFor (const std::function<bool()>& condition, int timeoutMs)
     {

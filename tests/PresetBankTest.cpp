@@ -64,6 +64,10 @@ TEST_F (PresetBankTest, AFreshPluginSavesEntryZeroAndAPresetBankOfTheFullChunkSi
     processor.getStateInformation (chunk);
     EXPECT_EQ (written.getSize(), 102430u);
     EXPECT_EQ ((int) written[102429], 0);
+
+    // The host's state is the same chunk with the bypass switch behind it.
+    ASSERT_GT (chunk.getSize(), written.getSize());
+    chunk.setSize (written.getSize());
     EXPECT_EQ (written, chunk);
 }
 

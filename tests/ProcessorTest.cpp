@@ -437,8 +437,10 @@ TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
-    ASSERT_EQ (state.getSize(), 102430u);
+    // The full chunk, then the bypass switch (off).
+    ASSERT_EQ (state.getSize(), 102430u + 13u);
     const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+    EXPECT_EQ (0, std::memcmp (bytes + 102430, "TonvexBypass\0", 13));
     EXPECT_EQ (0, std::memcmp (bytes, "Prophet12TonvexBankVersion100", 29));
     EXPECT_EQ (0, std::memcmp (bytes + 29, entryZeroBefore.data(), 1024));
     EXPECT_EQ (0, std::memcmp (bytes + 101405, current.data(), 1024));
@@ -454,7 +456,7 @@ TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
 
     juce::MemoryBlock second;
     processor.getStateInformation (second);
-    ASSERT_EQ (second.getSize(), 102430u);
+    ASSERT_EQ (second.getSize(), 102430u + 13u);
     bytes = static_cast<const juce::uint8*> (second.getData());
     EXPECT_EQ (0, std::memcmp (bytes + 101405, edited.data(), 1024));
     EXPECT_EQ (0, std::memcmp (bytes + 29 + 7 * 1024, entry7.data(), 1024));
@@ -495,18 +497,22 @@ TEST_F (Processor, ShortOrGarbageChunksChangeNothing)
     const auto slots = bank.allSlotData();
     const auto current = processor.getController().currentProgramData();
 
-    juce::MemoryBlock garbage (5000, false);
+    juce::MemoryBlock garbage (102443, false);
     garbage.fillWith (0x55);
 
-    for (const int size : { 0, 28, 29, 101404, 5000 })
-    {
-        processor.setStateInformation (garbage.getData(), juce::jmin (size, (int) garbage.getSize()));
-        processor.setCurrentProgramStateInformation (garbage.getData(), juce::jmin (size, 1056));
-    }
+    // Short, cut and full-length garbage, the last with a valid bypass switch behind it.
+    garbage.copyFrom ("TonvexBypass\1", 102430, 13);
+
+    for (const int size : { 0, 28, 29, 101404, 5000, 102430, 102443 })
+        processor.setStateInformation (garbage.getData(), size);
+
+    for (const int size : { 0, 33, 1056, 1057 })
+        processor.setCurrentProgramStateInformation (garbage.getData(), size);
 
     processor.setStateInformation (nullptr, 102430);
     EXPECT_EQ (bank.allSlotData(), slots);
     EXPECT_EQ (processor.getController().currentProgramData(), current);
+    EXPECT_FALSE (processor.getBypassParameter()->getValue() >= 0.5f);
 }
 
 TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
@@ -542,7 +548,9 @@ namespace
         can still be on its way. */
     int editBufferDumpsSince (TonvexAudioProcessor& processor, SimulatedRig& rig, int from)
     {
-        const Bytes marker { 0xB0, 0x55, 0x2A };
+        // A marker of its own each time: one left from an earlier call proves nothing.
+        static int markersSent = 0;
+        const Bytes marker { 0xB0, 0x55, (juce::uint8) (++markersSent & 0x7F) };
         processor.getController().getPorts().sendController (1, marker[1], marker[2]);
 
         std::vector<Bytes> received;

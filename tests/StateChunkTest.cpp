@@ -105,9 +105,48 @@ TEST (StateChunk, ReaderTakesWhatAChunkWhollyHolds)
     }
 
     EXPECT_FALSE (StateChunk::readFull (nullptr, 102430).has_value());
+
+    // Another version is read; another tag (full-length garbage) is refused.
+    auto other = cut (chunk, 102430);
+    std::fill (other.begin() + 19, other.begin() + 29, (juce::uint8) 'x');
+    EXPECT_TRUE (StateChunk::readFull (other.data(), other.size()).has_value());
+    other[0] = 'p';
+    EXPECT_FALSE (StateChunk::readFull (other.data(), other.size()).has_value());
 }
 
-TEST (StateChunk, ProgramChunkRoundTripsAndIgnoresItsHeader)
+TEST (StateChunk, BypassSwitchFollowsTheFullChunk)
+{
+    const auto chunk = StateChunk::writeFull (entriesOf (99), recordOf (0xEE), 3);
+
+    for (const bool bypassed : { false, true })
+    {
+        const auto state = StateChunk::withBypass (chunk, bypassed);
+        ASSERT_EQ (state.getSize(), 102443u);
+        const auto bytes = cut (state, state.getSize());
+        EXPECT_EQ (StateChunk::readBypass (bytes.data(), bytes.size()), std::optional<bool> (bypassed));
+
+        // The full chunk's reader takes the state as it takes the chunk alone.
+        ASSERT_TRUE (StateChunk::readFull (bytes.data(), bytes.size()).has_value());
+        EXPECT_EQ (StateChunk::readFull (bytes.data(), bytes.size())->presetIndex, std::optional<int> (3));
+
+        // An earlier build's state, one cut inside the switch, or anything else behind the
+        // chunk: no switch.
+        for (const size_t size : { (size_t) 102430, (size_t) 102442 })
+        {
+            const auto shorter = cut (state, size);
+            EXPECT_FALSE (StateChunk::readBypass (shorter.data(), shorter.size()).has_value()) << size;
+        }
+
+        auto odd = bytes;
+        odd.back() = 2;
+        EXPECT_FALSE (StateChunk::readBypass (odd.data(), odd.size()).has_value());
+        odd = bytes;
+        odd[102431] = 'x';
+        EXPECT_FALSE (StateChunk::readBypass (odd.data(), odd.size()).has_value());
+    }
+}
+
+TEST (StateChunk, ProgramChunkRoundTripsAndIgnoresItsVersion)
 {
     const auto chunk = StateChunk::writeProgram (recordOf (0x33));
     ASSERT_EQ (chunk.getSize(), 1057u);
@@ -117,9 +156,11 @@ TEST (StateChunk, ProgramChunkRoundTripsAndIgnoresItsHeader)
     auto bytes = cut (chunk, 1057);
     EXPECT_EQ (StateChunk::readProgram (bytes.data(), bytes.size()), recordOf (0x33));
 
-    // Another header is still read at the fixed offset; only the size decides.
-    std::fill (bytes.begin(), bytes.begin() + 33, (juce::uint8) 'x');
+    // Another version is still read at the fixed offset; another tag is not this plug-in's.
+    std::fill (bytes.begin() + 23, bytes.begin() + 33, (juce::uint8) 'x');
     EXPECT_EQ (StateChunk::readProgram (bytes.data(), bytes.size()), recordOf (0x33));
+    bytes[0] = 'p';
+    EXPECT_FALSE (StateChunk::readProgram (bytes.data(), bytes.size()).has_value());
     EXPECT_FALSE (StateChunk::startsWithProgramTag (bytes.data(), bytes.size()));
 
     const auto shortChunk = cut (chunk, 1056);

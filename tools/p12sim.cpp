@@ -4,7 +4,7 @@
 // instrument answers leaves through its output, so the plug-in (or any MIDI
 // tool) can talk to it through a real MIDI server.
 //
-//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--commands FILE]
+//   p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--name NAME] [--commands FILE]
 //
 // With --commands it also acts as a person at the instrument's panel: it reads
 // one command a line (turn a knob, play a note, pick a program, move a
@@ -36,6 +36,7 @@ namespace
     {
         bool paced = false, silent = false, help = false;
         juce::String banks, log, server, commands, error;
+        juce::String name { InstrumentSimulator::deviceName };
     };
 
     Options parse (int argc, char** argv)
@@ -53,6 +54,7 @@ namespace
             else if (arg == "--banks" && hasValue)      options.banks = argv[++i];
             else if (arg == "--log" && hasValue)        options.log = argv[++i];
             else if (arg == "--server" && hasValue)     options.server = argv[++i];
+            else if (arg == "--name" && hasValue)       options.name = argv[++i];
             else if (arg == "--commands" && hasValue)   options.commands = argv[++i];
             else                                        options.error = "unknown or incomplete option: " + arg;
         }
@@ -62,13 +64,14 @@ namespace
 
     void printUsage()
     {
-        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--commands FILE]\n"
+        std::puts ("usage: p12sim [--paced] [--silent] [--banks FILE] [--log FILE] [--server NAME] [--name NAME] [--commands FILE]\n"
                    "  --paced        send at the pace of a 31250-baud MIDI cable\n"
                    "  --silent       answer no request (edits are still applied)\n"
                    "  --banks FILE   fill the banks from a bank file (.p12b, .syx: every program dump in it)\n"
                    "                 or a library file (.p12l): bank 1 slot 1 onwards, 99 to a bank\n"
                    "  --log FILE     write every message received to FILE, one line of hex each\n"
                    "  --server NAME  use the JACK server of that name instead of the default one\n"
+                   "  --name NAME    the JACK client's name (\"Prophet 12 Simulator\" unless given)\n"
                    "  --commands FILE  act as a person at the panel: read commands from FILE, one a line\n"
                    "                 (\"-\" for standard input); each prints \"ok ...\" or \"error: ...\":\n"
                    "      knob INDEX VALUE     turn the knob of program parameter INDEX (0..1023) to VALUE:\n"
@@ -405,14 +408,13 @@ int main (int argc, char** argv)
         std::printf ("Loaded %d programs from %s\n", fillBanks (simulator, programs), file.getFullPathName().toRawUTF8());
     }
 
-    auto client = JackMidiClient::open (JackLibrary::getShared(),
-                                        { InstrumentSimulator::deviceName, options.server, true });
+    auto client = JackMidiClient::open (JackLibrary::getShared(), { options.name, options.server, true });
 
     if (client == nullptr)
     {
         std::fprintf (stderr, "p12sim: cannot open the JACK client \"%s\": no JACK server runs%s, "
                               "or a simulator runs already\n",
-                      InstrumentSimulator::deviceName,
+                      options.name.toRawUTF8(),
                       options.server.isEmpty() ? "" : (" under the name " + options.server).toRawUTF8());
         return 1;
     }
@@ -424,7 +426,7 @@ int main (int argc, char** argv)
     std::signal (SIGINT, interrupt);
     std::signal (SIGTERM, interrupt);
 
-    std::printf ("%s ready: input \"%s\", output \"%s\"\n", InstrumentSimulator::deviceName,
+    std::printf ("%s ready: input \"%s\", output \"%s\"\n", options.name.toRawUTF8(),
                  client->getPortName (true).toRawUTF8(), client->getPortName (false).toRawUTF8());
     std::fflush (stdout);
 

@@ -3,6 +3,7 @@
 // with the built bundle in JUCE's VST3 hosting and no editor open.
 
 #include <benchmark/benchmark.h>
+#include "../BenchGoal.h"
 #include "../../tests/host/HostJackRig.h"
 
 using namespace HostJackRig;
@@ -76,6 +77,7 @@ static void KnobOnTheInstrumentToHostValue (benchmark::State& state)
     }
 
     state.counters["worst_ms"] = worstMs;
+    BenchGoal::set (state, "time <= 20 ms; worst_ms <= 20");
 }
 
 BENCHMARK (KnobOnTheInstrumentToHostValue)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);

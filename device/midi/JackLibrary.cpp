@@ -28,6 +28,7 @@ JackLibrary::JackLibrary (const juce::String& fileName)
     complete &= resolve (getBufferSize, "jack_get_buffer_size");
     complete &= resolve (getTime, "jack_get_time");
     complete &= resolve (portRegister, "jack_port_register");
+    complete &= resolve (portUnregister, "jack_port_unregister");
     complete &= resolve (portGetBuffer, "jack_port_get_buffer");
     complete &= resolve (portName, "jack_port_name");
     complete &= resolve (portById, "jack_port_by_id");

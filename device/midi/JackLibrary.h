@@ -45,6 +45,7 @@ public:
     decltype (&::jack_get_buffer_size) getBufferSize = nullptr;
     decltype (&::jack_get_time) getTime = nullptr;
     decltype (&::jack_port_register) portRegister = nullptr;
+    decltype (&::jack_port_unregister) portUnregister = nullptr;
     decltype (&::jack_port_get_buffer) portGetBuffer = nullptr;
     decltype (&::jack_port_name) portName = nullptr;
     decltype (&::jack_port_by_id) portById = nullptr;

@@ -1,4 +1,5 @@
 #include "JackMidiClient.h"
+#include "JackClientKeeper.h"
 #include <algorithm>
 #include <cerrno>
 
@@ -21,6 +22,15 @@ namespace
 
     // How long a new connection waits for the server to take it in.
     constexpr int maxWaitForGraphMs = 1000;
+
+    // How long a port no longer used waits for a period under way to end before
+    // it is taken off the server.
+    constexpr int maxWaitForCycleMs = 500;
+
+    // A client whose server went away is closed only once libjack's own threads
+    // have had time to wind down: closing it while they still handle the loss
+    // can leave the closing thread waiting on them for good.
+    constexpr double deadClientGraceMs = 500.0;
 
     // Every client of the process, so that the dead ones can be closed before
     // a new one is opened.
@@ -100,7 +110,7 @@ std::shared_ptr<JackMidiClient> JackMidiClient::tryOpen (JackLibrary& library, c
     if (handle == nullptr)
         return {};
 
-    std::shared_ptr<JackMidiClient> client (new JackMidiClient (library, handle));
+    auto client = share (new JackMidiClient (library, handle));
 
     if (! client->activateAndRegisterPorts())
         return {};
@@ -108,13 +118,40 @@ std::shared_ptr<JackMidiClient> JackMidiClient::tryOpen (JackLibrary& library, c
     return client;
 }
 
+std::shared_ptr<JackMidiClient> JackMidiClient::share (JackMidiClient* client)
+{
+    // The last reference may go on any thread; closing happens on the keeper's.
+    return std::shared_ptr<JackMidiClient> (client, [] (JackMidiClient* c)
+    {
+        if (JackClientKeeper::getInstance().isKeeperThread())
+            delete c;
+        else
+            JackClientKeeper::getInstance().post ([c] { delete c; });
+    });
+}
+
 void JackMidiClient::closeDeadClients()
 {
     const std::lock_guard<std::mutex> guard (registryLock);
 
     for (auto* client : registry)
-        if (! client->isAlive())
+        if (! client->isAlive() && client->diedLongEnoughAgo())
             client->closeHandle();
+}
+
+bool JackMidiClient::diedLongEnoughAgo()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (noticedDeadMs == 0.0)
+        noticedDeadMs = now;
+
+    const auto left = noticedDeadMs + deadClientGraceMs - now;
+
+    if (left > 0.0)
+        std::this_thread::sleep_for (std::chrono::milliseconds ((int) left + 1));
+
+    return true;
 }
 
 void JackMidiClient::closeHandle()
@@ -140,6 +177,7 @@ JackMidiClient::JackMidiClient (JackLibrary& library, jack_client_t* handle)
     if (auto* given = jack.getClientName (client))
         name = juce::String::fromUTF8 (given);
 
+    outputQueues[0] = std::make_unique<JackMidiOutputQueue>();
     sampleRate = (double) jack.getSampleRate (client);
     deliveryThread = std::thread ([this] { deliverMessages(); });
 }
@@ -163,8 +201,8 @@ bool JackMidiClient::activateAndRegisterPorts()
     if (input == nullptr || output == nullptr)
         return false;
 
-    inputPort = input;
-    outputPort = output;
+    inputPorts[0] = input;
+    outputPorts[0] = output;
     return true;
 }
 
@@ -187,9 +225,85 @@ JackMidiClient::~JackMidiClient()
 }
 
 //==============================================================================
-juce::String JackMidiClient::getPortName (bool input) const
+juce::String JackMidiClient::getPortName (bool input, int port) const
 {
-    return name + ":" + (input ? inputPortName : outputPortName);
+    const juce::String base (input ? inputPortName : outputPortName);
+    return name + ":" + (port == 0 ? base : base + " " + juce::String (port + 1));
+}
+
+std::atomic<jack_port_t*>& JackMidiClient::portAt (bool input, int port) noexcept
+{
+    return (input ? inputPorts : outputPorts)[(size_t) port];
+}
+
+int JackMidiClient::claimPort (bool input)
+{
+    const std::lock_guard<std::mutex> guard (portLock);
+    auto& claimed = input ? inputClaimed : outputClaimed;
+
+    for (int port = 0; port < maxPorts; ++port)
+    {
+        if (claimed[(size_t) port])
+            continue;
+
+        if (port > 0)
+        {
+            const std::lock_guard<std::mutex> handleGuard (handleLock);
+
+            if (! alive || handleClosed)
+                return -1;
+
+            const auto flags = (unsigned long) (input ? JackPortIsInput : JackPortIsOutput);
+            const auto shortName = getPortName (input, port).fromFirstOccurrenceOf (":", false, false);
+
+            if (! input && outputQueues[(size_t) port] == nullptr)
+                outputQueues[(size_t) port] = std::make_unique<JackMidiOutputQueue>();
+
+            auto* made = jack.portRegister (client, shortName.toRawUTF8(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+
+            if (made == nullptr)
+                return -1;
+
+            portAt (input, port) = made;
+        }
+
+        if (! input)
+            outputQueues[(size_t) port]->clear();
+
+        claimed[(size_t) port] = true;
+        return port;
+    }
+
+    return -1;
+}
+
+void JackMidiClient::freePort (bool input, int port)
+{
+    const std::lock_guard<std::mutex> guard (portLock);
+    (input ? inputClaimed : outputClaimed)[(size_t) port] = false;
+
+    // The first ports stay for the client's life; the others go, so that nobody
+    // sees ports of ours that lead nowhere.
+    if (port == 0)
+        return;
+
+    auto* registered = portAt (input, port).exchange (nullptr);
+    waitForCycleToEnd();
+
+    const std::lock_guard<std::mutex> handleGuard (handleLock);
+
+    if (registered != nullptr && alive && ! handleClosed)
+        jack.portUnregister (client, registered);
+}
+
+void JackMidiClient::waitForCycleToEnd()
+{
+    // A period that began before the port was taken out of the process
+    // callback's reach may still be using it.
+    const auto started = cyclesStarted.load();
+
+    for (int waited = 0; (juce::int32) (cyclesRun.load() - started) < 0 && waited < maxWaitForCycleMs && alive; ++waited)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
 juce::StringArray JackMidiClient::getOtherPorts (bool sources) const
@@ -226,9 +340,11 @@ int JackMidiClient::getBufferSize() const
     return alive && ! handleClosed ? (int) jack.getBufferSize (client) : 0;
 }
 
-bool JackMidiClient::connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect)
+bool JackMidiClient::connectPorts (const Link& link, bool shouldConnect)
 {
-    const auto own = getPortName (toOurInput);
+    const bool toOurInput = link.toOurInput;
+    const auto& remotePort = link.remotePort;
+    const auto own = getPortName (toOurInput, link.port);
     const auto source = toOurInput ? remotePort : own;
     const auto destination = toOurInput ? own : remotePort;
     const std::lock_guard<std::mutex> guard (handleLock);
@@ -244,12 +360,21 @@ bool JackMidiClient::connectPorts (bool toOurInput, const juce::String& remotePo
 }
 
 //==============================================================================
-std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, const juce::String& remotePort)
+std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, const juce::String& remotePort,
+                                                               Receiver* receiver)
 {
     if (! alive || remotePort.isEmpty())
         return {};
 
-    auto link = std::make_shared<Link> (remotePort, toOurInput);
+    const int port = claimPort (toOurInput);
+
+    if (port < 0)
+        return {};
+
+    if (receiver != nullptr)
+        setReceiverPort (receiver, port);
+
+    auto link = std::make_shared<Link> (remotePort, toOurInput, port);
 
     {
         const std::lock_guard<std::mutex> guard (linkLock);
@@ -259,9 +384,10 @@ std::shared_ptr<JackMidiClient::Link> JackMidiClient::connect (bool toOurInput, 
     // The server is asked without holding the link lock: it notifies every
     // client of the new connection, ours included, and our notification thread
     // takes that lock.
-    if (! connectPorts (toOurInput, remotePort, true))
+    if (! connectPorts (*link, true))
     {
         forget (link);
+        freePort (toOurInput, port);
         return {};
     }
 
@@ -277,7 +403,7 @@ void JackMidiClient::waitForGraphChange (const Link& link)
     // message written before then would go nowhere. The graph that the
     // library reports on is the one the clients run.
     const auto start = cyclesRun.load();
-    auto* own = link.toOurInput ? inputPort.load() : outputPort.load();
+    auto* own = portAt (link.toOurInput, link.port).load();
 
     for (int waited = 0; waited < maxWaitForGraphMs && alive; ++waited)
     {
@@ -290,19 +416,24 @@ void JackMidiClient::waitForGraphChange (const Link& link)
 
 void JackMidiClient::release (const std::shared_ptr<Link>& link)
 {
-    if (link != nullptr && forget (link) && ! link->isLost())
-        connectPorts (link->toOurInput, link->remotePort, false);
+    if (link == nullptr || ! forget (link))
+        return;
+
+    if (! link->isLost())
+        connectPorts (*link, false);
+
+    freePort (link->toOurInput, link->port);
 }
 
 bool JackMidiClient::forget (const std::shared_ptr<Link>& link)
 {
     const std::lock_guard<std::mutex> guard (linkLock);
-    links.erase (std::remove (links.begin(), links.end(), link), links.end());
+    const auto found = std::find (links.begin(), links.end(), link);
 
-    for (const auto& other : links)
-        if (other->toOurInput == link->toOurInput && other->remotePort == link->remotePort)
-            return false;
+    if (found == links.end())
+        return false;
 
+    links.erase (found);
     return true;
 }
 
@@ -318,9 +449,9 @@ void JackMidiClient::checkLinks()
         if (! link->established || link->isLost())
             continue;
 
-        auto* own = link->toOurInput ? inputPort.load() : outputPort.load();
+        auto* own = portAt (link->toOurInput, link->port).load();
 
-        if (! jack.portConnectedTo (own, link->remotePort.toRawUTF8()))
+        if (own != nullptr && ! jack.portConnectedTo (own, link->remotePort.toRawUTF8()))
             link->lost = true;
     }
 }
@@ -329,13 +460,24 @@ void JackMidiClient::checkLinks()
 void JackMidiClient::addReceiver (Receiver* receiver)
 {
     const std::lock_guard<std::mutex> guard (receiverLock);
-    receivers.push_back (receiver);
+    receivers.push_back ({ receiver, 0 });
+}
+
+void JackMidiClient::setReceiverPort (Receiver* receiver, int port)
+{
+    const std::lock_guard<std::mutex> guard (receiverLock);
+
+    for (auto& entry : receivers)
+        if (entry.first == receiver)
+            entry.second = port;
 }
 
 void JackMidiClient::removeReceiver (Receiver* receiver)
 {
     const std::lock_guard<std::mutex> guard (receiverLock);
-    receivers.erase (std::remove (receivers.begin(), receivers.end(), receiver), receivers.end());
+    receivers.erase (std::remove_if (receivers.begin(), receivers.end(),
+                                     [receiver] (const auto& entry) { return entry.first == receiver; }),
+                     receivers.end());
 }
 
 void JackMidiClient::requestDelivery()
@@ -367,8 +509,8 @@ void JackMidiClient::deliverMessages()
         {
             const std::lock_guard<std::mutex> guard (receiverLock);
 
-            for (auto* receiver : receivers)
-                receiver->deliverPending();
+            for (auto& entry : receivers)
+                entry.first->deliverPending();
         }
 
         JackMidiFifo::Header header;
@@ -379,17 +521,18 @@ void JackMidiClient::deliverMessages()
                 bytes.resize (header.size);
 
             fromJack.pop (bytes.data());
-            deliver (bytes.data(), (int) header.size, header.time * 0.001);
+            deliver (bytes.data(), (int) header.size, header.time * 0.001, (int) header.tag);
         }
     }
 }
 
-void JackMidiClient::deliver (const juce::uint8* data, int size, double timeSeconds)
+void JackMidiClient::deliver (const juce::uint8* data, int size, double timeSeconds, int port)
 {
     const std::lock_guard<std::mutex> guard (receiverLock);
 
-    for (auto* receiver : receivers)
-        receiver->receiveJackMidi (data, size, timeSeconds);
+    for (auto& entry : receivers)
+        if (entry.second == port)
+            entry.first->receiveJackMidi (data, size, timeSeconds);
 }
 
 //==============================================================================
@@ -419,9 +562,7 @@ void JackMidiClient::shutdownCallback (jack_status_t, const char*, void* self)
 
 void JackMidiClient::process (jack_nframes_t numFrames) noexcept
 {
-    if (inputPort == nullptr || outputPort == nullptr)
-        return;
-
+    ++cyclesStarted;
     const auto startMs = periodStartMs();
     receive (numFrames, startMs);
     send (numFrames, startMs);
@@ -450,37 +591,55 @@ double JackMidiClient::periodStartMs() const noexcept
 
 void JackMidiClient::receive (jack_nframes_t numFrames, double startMs) noexcept
 {
-    auto* buffer = jack.portGetBuffer (inputPort.load(), numFrames);
-    const auto count = jack.midiGetEventCount (buffer);
-
-    if (count == 0)
-        return;
-
     const double msPerFrame = 1000.0 / sampleRate;
+    bool received = false;
 
-    for (jack_nframes_t i = 0; i < count; ++i)
+    for (int port = 0; port < maxPorts; ++port)
     {
-        jack_midi_event_t event;
+        auto* jackPort = inputPorts[(size_t) port].load();
 
-        if (jack.midiEventGet (&event, buffer, i) != 0 || event.size == 0)
+        if (jackPort == nullptr)
             continue;
 
-        const JackMidiFifo::Header header { startMs + event.time * msPerFrame, (juce::uint32) event.size, 0 };
+        auto* buffer = jack.portGetBuffer (jackPort, numFrames);
+        const auto count = jack.midiGetEventCount (buffer);
 
-        if (! fromJack.push (header, event.buffer))
-            ++droppedMessages;
+        for (jack_nframes_t i = 0; i < count; ++i)
+        {
+            jack_midi_event_t event;
+
+            if (jack.midiEventGet (&event, buffer, i) != 0 || event.size == 0)
+                continue;
+
+            // The tag says which of our inputs it arrived at.
+            const JackMidiFifo::Header header { startMs + event.time * msPerFrame, (juce::uint32) event.size, (juce::uint32) port };
+
+            if (! fromJack.push (header, event.buffer))
+                ++droppedMessages;
+
+            received = true;
+        }
     }
 
-    wakeDeliveryThread();
+    if (received)
+        wakeDeliveryThread();
 }
 
 void JackMidiClient::send (jack_nframes_t numFrames, double startMs) noexcept
 {
-    auto* buffer = jack.portGetBuffer (outputPort.load(), numFrames);
-    jack.midiClearBuffer (buffer);
+    for (int port = 0; port < maxPorts; ++port)
+    {
+        auto* jackPort = outputPorts[(size_t) port].load();
 
-    PortWriter writer (jack, buffer);
-    outputQueue.drain (startMs, sampleRate, (int) numFrames, writer);
+        if (jackPort == nullptr)
+            continue;
+
+        auto* buffer = jack.portGetBuffer (jackPort, numFrames);
+        jack.midiClearBuffer (buffer);
+
+        PortWriter writer (jack, buffer);
+        outputQueues[(size_t) port]->drain (startMs, sampleRate, (int) numFrames, writer);
+    }
 }
 
 void JackMidiClient::wakeDeliveryThread() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -12,8 +13,11 @@
 
 //==============================================================================
 /**
-    One JACK client with one MIDI input port ("MIDI In") and one MIDI output
-    port ("MIDI Out").
+    One JACK client with a MIDI input port ("MIDI In") and a MIDI output port
+    ("MIDI Out"), and more of each while several connections are open at once
+    ("MIDI In 2", ...): each connection made through connect() has a port of
+    our own, so what arrives from one device is never taken for another's, and
+    what is sent to one device reaches no other.
 
     The process callback is the only real-time part: it copies what arrives at
     the input into a lock-free fifo and writes what is due from the output
@@ -27,7 +31,8 @@
     more, and a new client must be opened once a server runs again. A dead
     client's handle is closed before any new client is opened: libjack forgets
     a dead client once an attempt to open another one has failed, and closing
-    it after that crashes.
+    it after that crashes. Opening and closing can block inside libjack: they
+    run on the JackClientKeeper's thread, which also deletes every client.
 */
 class JackMidiClient
 {
@@ -45,7 +50,8 @@ public:
     class Link
     {
     public:
-        Link (const juce::String& port, bool input) : remotePort (port), toOurInput (input) {}
+        Link (const juce::String& remote, bool input, int ownPort)
+            : remotePort (remote), toOurInput (input), port (ownPort) {}
 
         /** True once the connection has gone away. */
         bool isLost() const noexcept    { return lost; }
@@ -55,6 +61,9 @@ public:
 
         /** True for a port that sends to our input, false for one our output sends to. */
         const bool toOurInput;
+
+        /** Which of our input (or output) ports carries the connection. */
+        const int port;
 
     private:
         friend class JackMidiClient;
@@ -76,11 +85,16 @@ public:
     };
 
     //==============================================================================
-    /** Opens and activates a client; nullptr when no server runs or the client cannot be made. */
+    /** The most ports of each direction a client has at once. */
+    static constexpr int maxPorts = 64;
+
+    /** Opens and activates a client; nullptr when no server runs or the client cannot be made.
+        Can block: not for the message or audio thread. The client is closed and deleted on
+        the keeper's thread once the last reference goes. */
     static std::shared_ptr<JackMidiClient> open (JackLibrary& library, const Options& options);
 
-    /** Deactivates and closes the client. */
-    ~JackMidiClient();
+    /** Closes the handles of clients whose server went away (keeper's thread). */
+    static void closeDeadClients();
 
     /** False once the server has gone away. */
     bool isAlive() const noexcept                   { return alive; }
@@ -88,8 +102,8 @@ public:
     /** The client's name as the server gave it. */
     juce::String getName() const                    { return name; }
 
-    /** The full name of our input (or output) port, "client:MIDI In". */
-    juce::String getPortName (bool input) const;
+    /** The full name of one of our input (or output) ports, "client:MIDI In" for the first. */
+    juce::String getPortName (bool input, int port = 0) const;
 
     /** Other clients' MIDI ports by full name: those that send (sources) or those that receive. */
     juce::StringArray getOtherPorts (bool sources) const;
@@ -101,17 +115,18 @@ public:
     int getBufferSize() const;
 
     //==============================================================================
-    /** Connects another client's port to our input (or our output to it); nullptr when that fails.
-        Returns once the connection carries messages. */
-    std::shared_ptr<Link> connect (bool toOurInput, const juce::String& remotePort);
+    /** Connects another client's port to an input (or an output to it) of our own, which
+        no other link uses; a receiver given then hears that input only. nullptr when that
+        fails. Returns once the connection carries messages. */
+    std::shared_ptr<Link> connect (bool toOurInput, const juce::String& remotePort, Receiver* receiver = nullptr);
 
-    /** Gives a link up; the connection is removed once no other link uses it. */
+    /** Gives a link up: the connection is removed and its port freed. */
     void release (const std::shared_ptr<Link>& link);
 
-    /** The timed queue of the output port. */
-    JackMidiOutputQueue& getOutputQueue() noexcept  { return outputQueue; }
+    /** The timed queue of one of our output ports (the first unless given). */
+    JackMidiOutputQueue& getOutputQueue (int port = 0) noexcept  { return *outputQueues[(size_t) port]; }
 
-    /** Adds a receiver of what arrives at the input port. */
+    /** Adds a receiver of what arrives at our first input port. */
     void addReceiver (Receiver* receiver);
 
     /** Removes a receiver; waits for a delivery to it that is under way (not to be called from one). */
@@ -127,10 +142,18 @@ private:
     class PortWriter;
 
     JackMidiClient (JackLibrary& library, jack_client_t* client);
+    ~JackMidiClient();
     static std::shared_ptr<JackMidiClient> tryOpen (JackLibrary& library, const Options& options, jack_status_t& status);
+    static std::shared_ptr<JackMidiClient> share (JackMidiClient* client);
     bool activateAndRegisterPorts();
     void closeHandle();
-    static void closeDeadClients();
+    bool diedLongEnoughAgo();
+
+    std::atomic<jack_port_t*>& portAt (bool input, int port) noexcept;
+    int claimPort (bool input);
+    void freePort (bool input, int port);
+    void waitForCycleToEnd();
+    void setReceiverPort (Receiver* receiver, int port);
 
     static int processCallback (jack_nframes_t numFrames, void* self);
     static int sampleRateCallback (jack_nframes_t rate, void* self);
@@ -143,20 +166,27 @@ private:
     void send (jack_nframes_t numFrames, double startMs) noexcept;
     void wakeDeliveryThread() noexcept;
     void checkLinks();
-    bool connectPorts (bool toOurInput, const juce::String& remotePort, bool shouldConnect);
+    bool connectPorts (const Link& link, bool shouldConnect);
     bool forget (const std::shared_ptr<Link>& link);
     void waitForGraphChange (const Link& link);
 
     void deliverMessages();
-    void deliver (const juce::uint8* data, int size, double timeSeconds);
+    void deliver (const juce::uint8* data, int size, double timeSeconds, int port);
 
     //==============================================================================
     JackLibrary& jack;
     jack_client_t* const client;
-    std::atomic<jack_port_t*> inputPort { nullptr }, outputPort { nullptr };
     juce::String name;
 
+    // Our ports: the first of each kind is made with the client, the others while a
+    // link needs them. The process callback reads only the atomics.
+    std::array<std::atomic<jack_port_t*>, maxPorts> inputPorts {}, outputPorts {};
+    std::array<std::unique_ptr<JackMidiOutputQueue>, maxPorts> outputQueues;
+    std::mutex portLock;
+    std::array<bool, maxPorts> inputClaimed {}, outputClaimed {};
+
     std::atomic<bool> alive { true };
+    double noticedDeadMs = 0.0;   // keeper's thread
 
     // Guards the handle against closing while another thread asks the server something.
     mutable std::mutex handleLock;
@@ -164,16 +194,15 @@ private:
 
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> droppedMessages { 0 };
-    std::atomic<juce::uint32> cyclesRun { 0 };
+    std::atomic<juce::uint32> cyclesStarted { 0 }, cyclesRun { 0 };
 
     JackMidiFifo fromJack;
-    JackMidiOutputQueue outputQueue;
 
     std::mutex linkLock;
     std::vector<std::shared_ptr<Link>> links;
 
     std::mutex receiverLock;
-    std::vector<Receiver*> receivers;
+    std::vector<std::pair<Receiver*, int>> receivers;   // and the input port each hears
 
     std::mutex wakeLock;
     std::condition_variable wake;

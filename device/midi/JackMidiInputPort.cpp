@@ -30,7 +30,7 @@ bool JackMidiInputPort::connectTo (const juce::String& remotePort)
     if (link != nullptr)
         return false;
 
-    auto made = client->connect (true, remotePort);
+    auto made = client->connect (true, remotePort, this);
 
     // The delivery thread looks at the link under this lock.
     const std::lock_guard<std::recursive_mutex> guard (callbackLock);

@@ -22,9 +22,10 @@ namespace juce { class MidiDataConcatenator; }
     The port listens from the moment it is made: what arrives before start()
     (for example an answer to something sent as soon as the connection was
     made) is kept and delivered first once started. Connected to another
-    client's port, it goes quiet for good once that connection is lost or the
-    server has stopped; never connected, it takes whatever anybody connects to
-    the client.
+    client's port, it listens at an input of the client's that carries that
+    connection only, and goes quiet for good once the connection is lost or
+    the server has stopped; never connected, it takes whatever anybody
+    connects to the client's first input.
 */
 class JackMidiInputPort final : public MidiInputPort,
                                 private JackMidiClient::Receiver

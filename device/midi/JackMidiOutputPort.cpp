@@ -12,7 +12,7 @@ namespace
 JackMidiOutputPort::JackMidiOutputPort (std::shared_ptr<JackMidiClient> c, std::shared_ptr<JackMidiClient::Link> l)
     : client (std::move (c)),
       link (std::move (l)),
-      queue (client->getOutputQueue())
+      queue (client->getOutputQueue (link != nullptr ? link->port : 0))
 {
 }
 

@@ -8,9 +8,10 @@
 
 //==============================================================================
 /**
-    An open output on a JACK client, sending through the client's output port
-    and its timed queue; the process callback plays the part of the sending
-    thread of a system port.
+    An open output on a JACK client, sending through an output port of the
+    client's and its timed queue (the port of its link, which no other link
+    uses, or the client's first output without one); the process callback
+    plays the part of the sending thread of a system port.
 
     A JACK MIDI event carries a whole message, so a SysEx written in pieces
     through sendMessageNow (as long dumps are) is gathered here and queued

@@ -1,11 +1,6 @@
 #include "MIDI_PORTS_Control.h"
 #include "device/midi/MidiProtocol.h"
 
-namespace
-{
-    constexpr int sysexPieceSize = 256;
-}
-
 //==============================================================================
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDeviceService& s, juce::MidiInputCallback& c)
     : juce::Thread ("MIDI out forwarding"), service (s), callback (c)
@@ -340,36 +335,14 @@ bool MIDI_PORTS_Control::sendController (int channel, int controller, int value)
 
 bool MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
 {
-    if (! outputOpen || message.isEmpty())
+    // A SysEx goes to the port whole, queued behind whatever was sent before it:
+    // a port that is handed a SysEx in pieces (JUCE's ALSA output encodes every
+    // write on its own) turns none of them into a SysEx event.
+    if (message.isEmpty())
         return false;
 
-    const auto* bytes = static_cast<const juce::uint8*> (message.getData());
-    const auto size = (int) message.getSize();
-
-    if (size <= sysexPieceSize)
-        return queueMessage (bytes, size, juce::Time::getMillisecondCounterHiRes());
-
-    // A long dump is written directly in pieces. Whatever timed messages were
-    // still waiting (here or in the port) would otherwise interleave with it on
-    // the wire, so they are dropped.
-    const std::lock_guard<std::mutex> lock (forwardingMutex);
-    queue.drain ([] (const juce::uint8*, int, double) {});
-
-    auto entry = outputForSending();
-
-    if (entry == nullptr || entry->output == nullptr)
-        return false;
-
-    tap.record (MidiTap::Direction::toInstrument, bytes, size, juce::Time::getMillisecondCounterHiRes());
-    auto& output = *entry->output;
-    output.clearAllPendingMessages();
-    output.stopBackgroundThread();
-
-    for (int offset = 0; offset < size; offset += sysexPieceSize)
-        output.sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
-
-    output.startBackgroundThread();
-    return true;
+    return queueMessage (static_cast<const juce::uint8*> (message.getData()), (int) message.getSize(),
+                         juce::Time::getMillisecondCounterHiRes());
 }
 
 //==============================================================================

@@ -68,7 +68,8 @@ public:
     /** Number of entries in the input (or output) list. */
     int getNumEntries (bool isInput) const;
 
-    /** The SysEx buffer size option kept in the port file (0 shows as "256"; message thread). */
+    /** The SysEx buffer size option kept in the port file (0 shows as "256"; message thread).
+        Sending does not consult it: every message reaches the port whole. */
     int sysexBufferSizeOption = 0;
 
     //==============================================================================
@@ -104,7 +105,7 @@ public:
     /** Controller on channels 0..16. */
     bool sendController (int channel, int controller, int value);
 
-    /** Sends a complete SysEx message; longer than 256 bytes it is written in 256-byte pieces. */
+    /** Queues a complete SysEx message (F0 ... F7) to go out whole, in order with everything else. */
     bool sendSysEx (const juce::MemoryBlock& message);
 
     /** The listening point of the MIDI monitor: what is handed to the output port and
@@ -162,8 +163,8 @@ private:
     mutable juce::SpinLock outputLock;
     MidiDeviceListEntry::Ptr sendingOutput;
 
-    // Any thread adds (without waiting for the port); the forwarding thread, or the
-    // long-SysEx writer on the message thread, takes out under forwardingMutex.
+    // Any thread adds (without waiting for the port); the forwarding thread takes
+    // out under forwardingMutex.
     OutgoingMidiQueue queue;
     juce::MidiBuffer forwardBuffer;   // guarded by forwardingMutex
     std::mutex forwardingMutex;       // never taken on the audio thread

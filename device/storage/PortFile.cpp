@@ -7,10 +7,27 @@ namespace
 
     juce::String textBetween (const juce::uint8* bytes, int start, int end)
     {
+        // A name ends at a NUL byte: no device name holds one, and a string would hide
+        // what follows it.
+        end = (int) (std::find (bytes + start, bytes + juce::jmax (start, end), 0) - bytes);
+
         if (end <= start)
             return {};
 
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), end - start);
+        const auto* text = reinterpret_cast<const char*> (bytes + start);
+
+        if (juce::CharPointer_UTF8::isValidString (text, end - start))
+            return juce::String::fromUTF8 (text, end - start);
+
+        // Not UTF-8 (a file of the format's first writers, one byte per character, or a
+        // damaged one): a string made of it would be read past its end, so each byte is
+        // taken as the character of that code.
+        juce::MemoryOutputStream latin;
+
+        for (int i = start; i < end; ++i)
+            latin.appendUTF8Char ((juce::juce_wchar) bytes[i]);
+
+        return latin.toUTF8();
     }
 }
 

@@ -126,12 +126,21 @@ TEST (HostState, ShortOrGarbageChunksChangeNothing)
     ASSERT_LT (offset, before.getSize());
 
     juce::MemoryBlock garbage (120000, false);
-    garbage.fillWith (0x5A);
+    juce::Random random (2203);
+    random.fillBitsRandomly (garbage.getData(), garbage.getSize());
     const auto* bare = static_cast<const char*> (before.getData()) + offset;
 
+    // The host's envelope around a chunk of garbage as long as the plug-in's own.
+    auto wrapped = before;
+    wrapped.copyFrom (garbage.getData(), (int) offset, 102430 + 13);
+
+    setComponentState (*plugin, garbage.getData(), 0);
     setComponentState (*plugin, garbage.getData(), 1);
     setComponentState (*plugin, garbage.getData(), 29);
     setComponentState (*plugin, garbage.getData(), 60000);
+    setComponentState (*plugin, garbage.getData(), 102430);
+    setComponentState (*plugin, garbage.getData(), 102443);
+    setComponentState (*plugin, wrapped.getData(), wrapped.getSize());
     setComponentState (*plugin, bare, 101404);           // the plug-in's own chunk, cut short
 
     EXPECT_EQ (componentState (*plugin), before);
@@ -150,9 +159,9 @@ TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
         processSomeBlocks (*plugin);
     }
 
-    // Written at start (when missing) and at tear-down.
+    // Written at start (when missing) and at tear-down; the port file only once ports are
+    // chosen, so that a start alone (a host's scan) does not end the first start.
     EXPECT_EQ (dataFolder.getChildFile ("ph12plugstV2.dat").getSize(), 400);
     EXPECT_EQ (dataFolder.getChildFile ("Ph12_data.dat").getSize(), 811034);
-    EXPECT_EQ (dataFolder.getChildFile ("pro12plports.dat").loadFileAsString(),
-               juce::String ("NONE\x0F" "NONE\x10" "NONE\x11" "0\x12"));
+    EXPECT_FALSE (dataFolder.getChildFile ("pro12plports.dat").exists());
 }
