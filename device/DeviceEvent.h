@@ -26,6 +26,7 @@ struct DeviceEvent
         sliders       = 0x1A,
         latch         = 0x1B,   // index: 1 or 2
         pageSelect    = 0x21,   // index: the keyboard's page key
+        transportStop = 0x22,   // the host's transport stopped
         hostValue     = 0x30,   // index: controller-side host parameter 624..881, value: its value
         noteOff       = 0x80,   // channel, index: note
         noteOn        = 0x90,   // channel, index: note, value: velocity
@@ -55,6 +56,7 @@ struct DeviceEvent
     static constexpr DeviceEvent sliders() noexcept                              { return make (Kind::sliders); }
     static constexpr DeviceEvent latch (int which) noexcept                      { return make (Kind::latch, which); }
     static constexpr DeviceEvent pageSelect (int key) noexcept                   { return make (Kind::pageSelect, key); }
+    static constexpr DeviceEvent transportStopped() noexcept                     { return make (Kind::transportStop); }
     static constexpr DeviceEvent hostValue (int hostIndex, int value) noexcept   { return make (Kind::hostValue, hostIndex, value); }
     static constexpr DeviceEvent noteOff (int channel, int note) noexcept        { return make (Kind::noteOff, note, 0, channel); }
     static constexpr DeviceEvent noteOn (int channel, int note, int velocity) noexcept { return make (Kind::noteOn, note, velocity, channel); }

@@ -277,6 +277,15 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
         postEvent (DeviceEvent::pitchBend (channel, bend));
         postHostValue (MidiProtocol::HostIndex::pitchBend, bend);
     }
+    else if (message.isNoteOn())
+    {
+        // The editor's keyboard shows what is played on the instrument.
+        postEvent (DeviceEvent::noteOn (message.getChannel(), message.getNoteNumber(), message.getVelocity()));
+    }
+    else if (message.isNoteOff())
+    {
+        postEvent (DeviceEvent::noteOff (message.getChannel(), message.getNoteNumber()));
+    }
 
     router.addFromInstrument (message, juce::Time::getMillisecondCounter());
 }

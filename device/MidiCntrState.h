@@ -8,6 +8,7 @@
 #include "device/DeviceFiles.h"
 #include "device/HostMidiRouter.h"
 #include "device/InstrumentFinder.h"
+#include "device/KeyboardState.h"
 #include "device/LatencyTable.h"
 #include "device/TotalRecall.h"
 #include "device/midi/MIDI_PORTS_Control.h"
@@ -323,6 +324,9 @@ public:
         the instrument is on-line, otherwise when it next comes on-line (it is probed). */
     void recallCurrentProgram();
 
+    /** The on-screen keyboard's octave and velocity (message thread). */
+    KeyboardState& getKeyboard() noexcept { return keyboard; }
+
     /** The preset bank entry the host sees as its program (-1 before one was chosen). */
     std::atomic<int> presetIndex { -1 };
     /** Options "THRU: MIDI In Port -> Host" (stored only) and "THRU: Host -> MIDI Out Port". */
@@ -415,6 +419,9 @@ private:
 
     // MIDI input thread adds, audio thread takes.
     HostMidiRouter router;
+
+    // Message thread (the editor's keyboard).
+    KeyboardState keyboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -89,6 +89,10 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& m) : model (m)
     searchText = "Asks every port which instrument is there.";
     findButton.onClick = [this] (int) { if (onFindInstrument != nullptr) onFindInstrument(); };
     addAndMakeVisible (findButton);
+
+    monitorButton.setButtonBounds (690, 160, 74, 18, true);
+    monitorButton.onClick = [this] (int) { if (auto callback = onOpenMonitor) callback(); };
+    addAndMakeVisible (monitorButton);
 }
 
 MIDI_Setup::~MIDI_Setup()

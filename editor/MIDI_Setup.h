@@ -38,6 +38,8 @@ public:
     std::function<void()> onOk;
     /** "Find instrument" was pressed. */
     std::function<void()> onFindInstrument;
+    /** "MONITOR" was pressed: the MIDI monitor opens. */
+    std::function<void()> onOpenMonitor;
 
     /** The panel for the controller; the owner fills it and covers itself with it. */
     explicit MIDI_Setup (MidiCntrState& model);
@@ -105,6 +107,8 @@ public:
     StsBut& getGlobalsButton() noexcept { return globalsButton; }
     /** "Find instrument". */
     StsBut& getFindButton() noexcept { return findButton; }
+    /** "MONITOR": opens the MIDI monitor. */
+    StsBut& getMonitorButton() noexcept { return monitorButton; }
     /** The notes on the instrument's own MIDI globals. */
     juce::Label& getNotes() noexcept { return notes; }
     /** The global settings panel while it is open, else nullptr. */
@@ -138,6 +142,7 @@ private:
     StsBut okButton { "OK", 1111, StsBut::dialogKind };
     StsBut globalsButton { "GLOBALS", 999, StsBut::dialogKind };
     StsBut findButton { "Find instrument", 998, StsBut::dialogKind };
+    StsBut monitorButton { "MONITOR", 997, StsBut::dialogKind };
     juce::String searchText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_Setup)

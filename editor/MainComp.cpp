@@ -49,8 +49,7 @@ namespace
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
     : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder()),
-      audition (controller), transfers (controller, *this),
-      keyboardGrip (EditorArt::get (EditorArt::keyboardGrip))
+      audition (controller), transfers (controller, *this)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -67,11 +66,25 @@ MainComp::MainComp (TonvexAudioProcessor& p)
     midiPage = std::make_unique<MidiSetupPresenter> (controller, *this);
     midiPage->statusText = [this] { return statusText; };
     midiPage->onCloseRequest = [this] { if (! writeDialogShown) showMidiSetup (false); };
+    midiPage->onOpenMonitor = [this]
+    {
+        // The page may close for the monitor: not while its own button is still reporting.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            if (safe != nullptr)
+                safe->showMidiMonitor();
+        });
+    };
 
     editorPanel = std::make_unique<EditorPanel> (processor);
     addChildComponent (*editorPanel);
     connectControls();
     editorPanel->getAppBar().showChannel (controller.getMidiChannel());
+
+    keyboard = std::make_unique<KeyBrd> (processor);
+    keyboard->onGripReleased = [this] { snapKeyboard(); };
+    addAndMakeVisible (*keyboard);
+    keyboard->toFront (false);
 
     storeDisplayArea();
     sizeForDisplay();
@@ -100,6 +113,7 @@ MainComp::~MainComp()
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
 
+    closeMidiMonitor();
     libraryWindow.reset();
     diffView.reset();
     aboutPanel.reset();
@@ -109,6 +123,9 @@ MainComp::~MainComp()
     midiPage.reset();
     editorPanel.reset();
     clipboard.reset();
+
+    // The keyboard's notes go off with it.
+    keyboard.reset();
 }
 
 //==============================================================================
@@ -192,10 +209,19 @@ void MainComp::applyStoredZoom()
 
 void MainComp::placeKeyboard (int y)
 {
-    // Until the keyboard panel arrives, its area shows the grip strip and the status line.
-    keyboardArea = { 0, y, getWidth(), keyboardHeight };
-    geometry.keyboardBounds = keyboardArea;
-    repaint();
+    keyboard->placeKeyboard (geometry.keyboardScale, y, getWidth(), keyboardHeight);
+    geometry.keyboardBounds = keyboard->getBounds();
+}
+
+void MainComp::snapKeyboard()
+{
+    // A panel dragged only a little way up (or down) goes back below the strip.
+    const int home = editorPanel->getBottom();
+
+    if (keyboard->getY() > home - (int) (140.0f * keyboard->getScale()))
+        keyboard->setTopLeftPosition (0, home);
+
+    keyboard->toFront (false);
 }
 
 //==============================================================================
@@ -236,6 +262,9 @@ void MainComp::layoutChildren()
 
     if (diffView != nullptr)
         diffView->setBounds (getLocalBounds());
+
+    if (monitorPanel != nullptr)
+        monitorPanel->setBounds (0, EditorPanel::topBarHeight, getWidth(), juce::jmax (200, keyboard->getY() - EditorPanel::topBarHeight));
 }
 
 void MainComp::resized()
@@ -244,26 +273,13 @@ void MainComp::resized()
 
     geometry.mainBounds = getBounds();
     geometry.panelBounds = editorPanel->getBounds();
-    geometry.keyboardBounds = keyboardArea;
+    geometry.keyboardBounds = keyboard->getBounds();
     geometry.storedKeyboardScale = geometry.keyboardScale;
 }
 
 void MainComp::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
-    paintKeyboardArea (g);
-}
-
-void MainComp::paintKeyboardArea (juce::Graphics& g)
-{
-    const auto area = keyboardArea;
-    g.setColour (juce::Colour (0xff111214));
-    g.fillRect (area);
-    g.drawImage (keyboardGrip, area.withHeight (20).toFloat());
-
-    g.setColour (juce::Colour (0xfff0e5e5));
-    g.setFont (EditorFonts::arial (12.0f));
-    g.drawText (statusText, area.getX() + 20, area.getY(), 200, 20, juce::Justification::centredLeft, true);
 }
 
 //==============================================================================
@@ -321,11 +337,13 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
                 writeDialog->getGrid().repaint();
             break;
 
-        // The host's MIDI and the instrument's controller values mean nothing to the editor.
+        // Notes, the wheels and the transport concern the keyboard.
         case Kind::noteOff:
         case Kind::noteOn:
         case Kind::controller:
         case Kind::pitchBend:
+        case Kind::transportStop: keyboard->showDeviceEvent (e); break;
+
         case Kind::hostValue:
         case Kind::none:
             break;
@@ -335,7 +353,7 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
 void MainComp::showStatus (const juce::String& text)
 {
     statusText = text;
-    repaint (keyboardArea.getX() + 20, keyboardArea.getY(), 200, 20);
+    keyboard->setStatusText (text);
 
     // A status change follows a probe or a global dump: the MIDI page shows both. The port
     // lists are read again only when the page opens, a port is chosen or a search ends.
@@ -444,7 +462,7 @@ void MainComp::setZoomHeight (int mode, int height)
     geometry.zoom = (f - (float) EditorPanel::stripExtraHeight) / (float) EditorPanel::stripBaseHeight;
     panel.setZoom (geometry.zoom);
     panel.getScroller().setPosition (0);
-    setSize (getWidth(), keyboardArea.getHeight() + (int) f);
+    setSize (getWidth(), keyboard->getHeight() + (int) f);
     panel.getGrip().setPercent ((int) (geometry.zoom * 100.0f));
     panel.getGrip().repaint();
 
@@ -509,6 +527,65 @@ void MainComp::setDelays (int delayMode, const juce::Array<int>& delays) { midiP
 void MainComp::closeMidiSetupWithOk()                                   { midiPage->closeWithOk(); }
 void MainComp::findInstrument()                                         { midiPage->findInstrument(); }
 void MainComp::instrumentSearchFinished (const std::vector<InstrumentFinder::Match>& matches) { midiPage->searchFinished (matches); }
+
+//==============================================================================
+void MainComp::showMidiMonitor()
+{
+    openMidiMonitor (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone);
+}
+
+void MainComp::openMidiMonitor (bool ownWindow)
+{
+    if (ownWindow)
+    {
+        if (monitorWindow == nullptr)
+        {
+            closeMidiMonitor();
+            monitorWindow = std::make_unique<MidiMonitorWindow> (controller);
+            monitorWindow->onClose = [this] { juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+            {
+                if (safe != nullptr)
+                    safe->closeMidiMonitor();
+            }); };
+        }
+
+        monitorWindow->setVisible (true);
+        monitorWindow->toFront (true);
+        return;
+    }
+
+    // Inside a host the monitor covers the strip; the keyboard stays in reach below it.
+    showMidiSetup (false);
+
+    if (monitorPanel == nullptr)
+    {
+        closeMidiMonitor();
+        monitorPanel = std::make_unique<MidiMonitorPanel> (controller, true);
+        monitorPanel->onClose = [this] { juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)]
+        {
+            if (safe != nullptr)
+                safe->closeMidiMonitor();
+        }); };
+        addAndMakeVisible (*monitorPanel);
+    }
+
+    monitorPanel->toFront (false);
+    layoutChildren();
+}
+
+void MainComp::closeMidiMonitor()
+{
+    monitorPanel.reset();
+    monitorWindow.reset();
+}
+
+MidiMonitorPanel* MainComp::getMidiMonitor() const noexcept
+{
+    if (monitorWindow != nullptr)
+        return &monitorWindow->getPanel();
+
+    return monitorPanel.get();
+}
 
 //==============================================================================
 void MainComp::startTransfer (int operation, int bank)

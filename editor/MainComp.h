@@ -6,6 +6,8 @@
 #include "BankActions.h"
 #include "BankComp.h"
 #include "EditorPanel.h"
+#include "KeyBrd.h"
+#include "MidiMonitorWindow.h"
 #include "MIDI_Setup.h"
 #include "MidiSetupPresenter.h"
 #include "TransferCont.h"
@@ -100,6 +102,18 @@ public:
     void refreshMidiSetup();
     /** Shows the lamps, the status and the globals on the MIDI page, if it is up. */
     void refreshMidiSetupStatus();
+
+    /** Opens the MIDI monitor: a window of its own in the standalone program, a panel over
+        the editor (closing the MIDI page) inside a host. */
+    void showMidiMonitor();
+    /** Opens the monitor in a window of its own or as a panel over the editor. */
+    void openMidiMonitor (bool ownWindow);
+    /** Closes the monitor, wherever it is. */
+    void closeMidiMonitor();
+    /** The monitor while it is open, else nullptr. */
+    MidiMonitorPanel* getMidiMonitor() const noexcept;
+    /** True while the monitor has a window of its own. */
+    bool isMidiMonitorInWindow() const noexcept { return monitorWindow != nullptr; }
 
     /** Starts a bank transfer with a progress box over the editor: receptions (0, 777, 778)
         and transmissions (100, 887, 888). */
@@ -229,8 +243,10 @@ public:
     WriteSnd* getWriteDialog() const noexcept { return writeDialog.get(); }
     /** True once a program was copied. */
     bool isClipboardFilled() const noexcept { return clipboardFilled; }
-    /** Where the keyboard panel goes, below the panel. */
-    juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboardArea; }
+    /** Where the keyboard panel is. */
+    juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboard->getBounds(); }
+    /** The keyboard panel. */
+    KeyBrd& getKeyboard() noexcept { return *keyboard; }
 
     /** Makes every editor measure against this display area (an empty one restores the real displays). */
     static void setDisplayAreaForTesting (juce::Rectangle<int> area);
@@ -250,6 +266,7 @@ private:
     void sizeForDisplay();
     void applyStoredZoom();
     void placeKeyboard (int y);
+    void snapKeyboard();
     void connectControls();
     void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
@@ -260,7 +277,6 @@ private:
     void loadProgram (const ProgramRecord& record);
     juce::String currentProgramName() const;
     juce::String slotTitle (int slot, const juce::String& what) const;
-    void paintKeyboardArea (juce::Graphics&);
 
     //==============================================================================
     TonvexAudioProcessor& processor;
@@ -273,6 +289,9 @@ private:
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<MidiSetupPresenter> midiPage;
     std::unique_ptr<DSI_Program> clipboard;
+    std::unique_ptr<KeyBrd> keyboard;
+    std::unique_ptr<MidiMonitorPanel> monitorPanel;
+    std::unique_ptr<MidiMonitorWindow> monitorWindow;
     std::unique_ptr<DiffView> diffView;
     std::unique_ptr<BankComp> bankComp;
     std::unique_ptr<WriteSnd> writeDialog;
@@ -286,8 +305,6 @@ private:
     int panelHeightBeforeBanks = 0;
 
     juce::String statusText { offlineText };
-    juce::Rectangle<int> keyboardArea;
-    juce::Image keyboardGrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

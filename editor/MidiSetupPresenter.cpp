@@ -28,6 +28,7 @@ void MidiSetupPresenter::show (bool shouldShow)
     setup.onTotalRecallChanged = [this] (bool on) { setTotalRecallOption (on); };
     setup.onOk = [this] { closeWithOk(); };
     setup.onFindInstrument = [this] { findInstrument(); };
+    setup.onOpenMonitor = [this] { if (auto callback = onOpenMonitor) callback(); };
     setup.getSync().onDelaysChanged = [this] (int mode, const juce::Array<int>& delays) { setDelays (mode, delays); };
     setup.setClock (controller.isClockOn());
     setup.setTotalRecall (controller.isTotalRecallOn());

@@ -26,6 +26,8 @@ public:
     std::function<juce::String()> statusText;
     /** "OK" asks the owner to close the page (it may refuse while a dialog is up). */
     std::function<void()> onCloseRequest;
+    /** The page's "MONITOR" was pressed. */
+    std::function<void()> onOpenMonitor;
 
     /** Opens the page (and probes the instrument), or closes it (and writes the port file). */
     void show (bool shouldShow);

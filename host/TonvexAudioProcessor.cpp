@@ -199,14 +199,16 @@ void TonvexAudioProcessor::updateHostPosition()
 {
     // The clock of the next block reads this: clock generation runs one block
     // behind the host's report.
+    const bool wasPlaying = hostPosition.isPlaying;
+    hostPosition.resetToDefault();
+
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
-        {
             hostPosition = toCurrentPositionInfo (*position);
-            return;
-        }
 
-    hostPosition.resetToDefault();
+    // The editor's keyboard lets go of its notes when the transport stops.
+    if (wasPlaying && ! hostPosition.isPlaying)
+        controller.postEvent (DeviceEvent::transportStopped());
 }
 
 //==============================================================================

@@ -18,6 +18,8 @@ namespace
             { FileMan::saveLibrary,    true,  { "*.p12l" },           "Save Prophet 12 Program Library" },
             { FileMan::savePresetBank, true,  { "*.fxb" },            "Save FX Preset Bank" },
             { FileMan::savePreset,     true,  { "*.fxp" },            "Save FX Preset" },
+            { FileMan::saveMonitorSysex, true, { "*.syx" },           "Save the SysEx of the MIDI Monitor" },
+            { FileMan::saveMonitorText,  true, { "*.txt" },           "Save the MIDI Monitor as Text" },
         };
         return kinds;
     }

@@ -31,7 +31,8 @@ public:
     enum Kind
     {
         loadProgram = 1, loadBank = 3, loadLibrary = 4, loadPresetBank = 10, loadPreset = 11,
-        saveProgram = 101, saveBank = 103, saveLibrary = 104, savePresetBank = 110, savePreset = 111
+        saveProgram = 101, saveBank = 103, saveLibrary = 104, savePresetBank = 110, savePreset = 111,
+        saveMonitorSysex = 120, saveMonitorText = 121
     };
 
     struct DialogKind

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, device,
 # host (the built VST3 bundle loaded by a host) and editor tests under Xvfb.
-# Then the tests again under AddressSanitizer + UndefinedBehaviorSanitizer (with
-# the fuzz targets over their seeds) and under ThreadSanitizer.
+# With --sanitizers, the tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer (with the fuzz targets over their seeds) and under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+sanitizers=0
+[ "${1:-}" = "--sanitizers" ] && sanitizers=1
 
 bash scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
@@ -36,6 +40,11 @@ repeat="${TONVEX_JACK_REPEAT:-0}"
 if [ "$repeat" -gt 0 ]; then
     run_gui build/tests/TonvexTests --gtest_filter='JackLink*.*:JackInstances.*' --gtest_repeat="$repeat" --gtest_break_on_failure
     run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
+fi
+
+if [ "$sanitizers" = 0 ]; then
+    echo "All tests passed."
+    exit 0
 fi
 
 # The sanitizers: AddressSanitizer with UndefinedBehaviorSanitizer over every

@@ -368,7 +368,7 @@ namespace
     };
 }
 
-TEST_F (EditorWheel, PitchWheelSpringsBackToTheMiddleAndSendsIt)
+TEST_F (EditorWheel, PitchWheelSpringsBackToTheCentreAndSendsIt)
 {
     WheelCnt pitch (processor, 64, true);
     pitch.placeWheel (110);
@@ -378,10 +378,10 @@ TEST_F (EditorWheel, PitchWheelSpringsBackToTheMiddleAndSendsIt)
     drag (pitch, 15, 44, { 15, 80 });           // up 36 from 64
     EXPECT_EQ (pitch.getValue(), 100);
     release (pitch, 15, 44, { 15, 80 });
-    EXPECT_EQ (pitch.getValue(), 63);
+    EXPECT_EQ (pitch.getValue(), 64);
 
-    const std::vector<std::vector<juce::uint8>> expected { { 0xE0, 0x00, 0x64 }, { 0xE0, 0x00, 0x3F } };
-    EXPECT_EQ (sentOfStatus (0xE0), expected) << "100 x 128 = 12800, then 63 x 128 = 8064";
+    const std::vector<std::vector<juce::uint8>> expected { { 0xE0, 0x00, 0x64 }, { 0xE0, 0x00, 0x40 } };
+    EXPECT_EQ (sentOfStatus (0xE0), expected) << "100 x 128 = 12800, then back to the centre, 8192";
 }
 
 TEST_F (EditorWheel, ModulationWheelClampsSendsControllerOneAndShowsWithoutSending)

@@ -103,7 +103,7 @@ void MIDI_PORTS_Control::openPort (bool isInput, int index)
         if (auto* entry = inputEntries[index].get())
         {
             entry->input.reset();
-            entry->input = service.openInput (entry->identifier, &callback);
+            entry->input = service.openInput (entry->identifier, &tappedInput);
 
             if (entry->input != nullptr)
             {
@@ -250,6 +250,7 @@ void MIDI_PORTS_Control::forwardQueuedMessages()
         if (entry == nullptr || entry->output == nullptr)
             return;
 
+        tap.record (MidiTap::Direction::toInstrument, bytes, size, timeMs);
         forwardBuffer.clear();
         forwardBuffer.addEvent (bytes, size, 0);
         entry->output->sendBlockOfMessages (forwardBuffer, timeMs, 1000.0);
@@ -342,4 +343,18 @@ bool MIDI_PORTS_Control::sendSysEx (const juce::MemoryBlock& message)
 
     return queueMessage (static_cast<const juce::uint8*> (message.getData()), (int) message.getSize(),
                          juce::Time::getMillisecondCounterHiRes());
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::TappedInput::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
+{
+    tap.record (MidiTap::Direction::fromInstrument, message.getRawData(), message.getRawDataSize(),
+                juce::Time::getMillisecondCounterHiRes());
+    next.handleIncomingMidiMessage (source, message);
+}
+
+void MIDI_PORTS_Control::TappedInput::handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data,
+                                                                 int size, double time)
+{
+    next.handlePartialSysexMessage (source, data, size, time);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/midi/MidiDeviceListEntry.h"
+#include "device/midi/MidiTap.h"
 #include "device/midi/OutgoingMidiQueue.h"
 
 //==============================================================================
@@ -107,10 +108,26 @@ public:
     /** Queues a complete SysEx message (F0 ... F7) to go out whole, in order with everything else. */
     bool sendSysEx (const juce::MemoryBlock& message);
 
+    /** The listening point of the MIDI monitor: what is handed to the output port and
+        what the input port delivers. */
+    MidiTap& getTap() noexcept { return tap; }
+
     /** The status nibble of a 1-based channel, limited to 0..15. */
     static int channelNibble (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
 
 private:
+    /** Records what the input port delivers, then hands it on to the controller. */
+    struct TappedInput : public juce::MidiInputCallback
+    {
+        TappedInput (MidiTap& t, juce::MidiInputCallback& c) : tap (t), next (c) {}
+
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override;
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override;
+
+        MidiTap& tap;
+        juce::MidiInputCallback& next;
+    };
+
     using EntryList = juce::ReferenceCountedArray<MidiDeviceListEntry>;
 
     void run() override;
@@ -127,6 +144,10 @@ private:
     // Given at construction, alive longer than this object.
     MidiDeviceService& service;
     juce::MidiInputCallback& callback;
+
+    // Written by the forwarding thread and the input port's thread, read by the monitor.
+    MidiTap tap;
+    TappedInput tappedInput { tap, callback };
 
     // Message thread: the lists, the choices and the name snapshots.
     int openOutputIndex = -1, openInputIndex = -1;

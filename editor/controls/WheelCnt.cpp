@@ -47,6 +47,7 @@ void WheelCnt::setWheel (int v, bool send)
 
 void WheelCnt::sendValue (int v)
 {
+    // The one place where a wheel's movement leaves the editor.
     // The host parameter takes the value and sends it: the host records the
     // movement and the instrument hears it on the controller's channel.
     const int hostIndex = spring ? TonvexAudioProcessor::pitchBendHostIndex
@@ -79,7 +80,7 @@ void WheelCnt::mouseDrag (const juce::MouseEvent& e)
 void WheelCnt::mouseUp (const juce::MouseEvent&)
 {
     if (spring)
-        setWheel ((int) (127 * 0.5), true);
+        setWheel (springValue, true);
 }
 
 void WheelCnt::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)

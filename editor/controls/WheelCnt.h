@@ -14,7 +14,8 @@ class TonvexAudioProcessor;
 class WheelCnt : public juce::Component
 {
 public:
-    static constexpr int springValue = 63;
+    /** Where the pitch wheel rests: pitch bend 64 x 128 = 8192, the centre (E0 00 40). */
+    static constexpr int springValue = 64;
 
     /** A wheel with a starting value; spring makes it the pitch wheel. */
     WheelCnt (TonvexAudioProcessor& processor, int value, bool spring);
