@@ -553,3 +553,36 @@ TEST (BankViewOffline, TransmittingWithNoOutputOpenSaysNothingWasSent)
     main.getProgressBar()->getChoiceButton (1).getChildButton()->triggerClick();
     EXPECT_TRUE (pumpUntil ([&] { return main.getProgressBar() == nullptr; }));
 }
+
+//==============================================================================
+TEST_F (BankView, AProgramThatDoesNotArriveIsNamedAndEitherAskedForAgainOrLeftOut)
+{
+    struct Case { int choice; bool firstReceived; };
+
+    for (const auto& c : { Case { 1, true }, Case { 2, false } })
+    {
+        SCOPED_TRACE (c.choice == 1 ? "ask again" : "go on without it");
+        for (int p = 0; p < MidiCntrState::numSlots; ++p)
+            rig.simulator.storeProgram (1, p, namedProgram ("Second " + juce::String (p) + (c.firstReceived ? "a" : "b"), 3));
+        const auto before = controller.getBank (1).slotRecord (0);
+
+        // The instrument drops every answer: the first program stays missing after the retries.
+        rig.simulator.setSilent (true);
+        clickFunction (AppBar::banksId);
+        main.getBankActions().handleTransferMenu (2);
+        EXPECT_EQ (waitForMessage (60000).upToFirstOccurrenceOf (":", false, false), juce::String ("U2 P 1 did not arrive"));
+        ASSERT_NE (main.getProgressBar(), nullptr);
+        EXPECT_EQ (main.getProgressBar()->getChoiceButton (1).getText(), juce::String ("ASK AGAIN"));
+        EXPECT_EQ (main.getProgressBar()->getChoiceButton (2).getText(), juce::String ("GO ON WITHOUT IT"));
+
+        rig.simulator.setSilent (false);
+        click (main.getProgressBar()->getChoiceButton (c.choice));
+        ASSERT_TRUE (pumpUntil ([&] { return main.getProgressBar() == nullptr; }, 60000));
+
+        for (int p = 1; p < MidiCntrState::numSlots; ++p)
+            ASSERT_EQ (controller.getBank (1).slotRecord (p), rig.simulator.program (1, p)) << p;
+
+        EXPECT_EQ (controller.getBank (1).slotRecord (0), c.firstReceived ? rig.simulator.program (1, 0) : before);
+        main.showBankView (false);
+    }
+}
