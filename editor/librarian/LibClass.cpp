@@ -87,21 +87,14 @@ LibClass::~LibClass()
 
 void LibClass::addButton (const juce::String& text, int id, const juce::String& help)
 {
-    auto* button = buttons.add (new LibBut (text, id));
-    button->setHelpText (help);
-    button->onClick = [this] (int clicked) { buttonClicked (clicked); };
-    button->onMouseEnter = [this, button] (int) { showHelp (button->getHelpText()); };
-    button->onMouseExit = [this] (int) { showHelp ({}); };
-    addChildComponent (button);
+    buttons.add (*this, text, id, help,
+                 [this] (int clicked) { buttonClicked (clicked); },
+                 [this] (const juce::String& t) { showHelp (t); });
 }
 
 LibBut* LibClass::getButton (int id)
 {
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-
-    return nullptr;
+    return buttons.find (id);
 }
 
 //==============================================================================

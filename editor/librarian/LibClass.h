@@ -6,7 +6,7 @@
 #include "StsFile.h"
 #include "device/ProgramAudition.h"
 #include "editor/EditorLook.h"
-#include "editor/controls/LibBut.h"
+#include "editor/librarian/LibButtonSet.h"
 #include "library/FileMan.h"
 
 class TonvexAudioProcessor;
@@ -111,7 +111,7 @@ private:
     juce::Label helpLabel;
     juce::TextEditor nameFilter;
     CatContainer categories;
-    juce::OwnedArray<LibBut> buttons;
+    LibButtonSet buttons;
     std::unique_ptr<DuplicatesView> duplicates;
     LibraryDialog dialog;
     juce::String helpText;

@@ -46,21 +46,14 @@ Plugin_Bank::Plugin_Bank (TonvexAudioProcessor& p, FileMan& f)
 
 void Plugin_Bank::addButton (const juce::String& text, int id, const juce::String& help)
 {
-    auto* button = buttons.add (new LibBut (text, id));
-    button->setHelpText (help);
-    button->onClick = [this] (int clicked) { buttonClicked (clicked); };
-    button->onMouseEnter = [this, button] (int) { showHelp (button->getHelpText()); };
-    button->onMouseExit = [this] (int) { showHelp ({}); };
-    addChildComponent (button);
+    buttons.add (*this, text, id, help,
+                 [this] (int clicked) { buttonClicked (clicked); },
+                 [this] (const juce::String& t) { showHelp (t); });
 }
 
 LibBut* Plugin_Bank::getButton (int id)
 {
-    for (auto* b : buttons)
-        if (b->getId() == id)
-            return b;
-
-    return nullptr;
+    return buttons.find (id);
 }
 
 void Plugin_Bank::showCurrentEntry()

@@ -2,7 +2,7 @@
 
 #include "LibraryDialog.h"
 #include "Plugin_File.h"
-#include "editor/controls/LibBut.h"
+#include "editor/librarian/LibButtonSet.h"
 #include "editor/dialogs/TextSetCurCont.h"
 #include "library/FileMan.h"
 
@@ -71,7 +71,7 @@ private:
     PresetBank bank;
 
     Plugin_File list { bank };
-    juce::OwnedArray<LibBut> buttons;
+    LibButtonSet buttons;
     juce::Label helpLabel;
     LibraryDialog dialog;
     TextSetCurCont storeDialog;
