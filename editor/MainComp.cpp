@@ -1022,6 +1022,10 @@ void MainComp::connectBankView()
     view.onBackToEdited = [this] { audition.goBack(); };
     view.getGrid().onGridCommand = [&actions] (StsGrid& grid) { actions.gridCommand (grid); };
     view.getGrid().onAudition = [&actions] (int bank, int slot) { actions.audition (bank, slot); };
+    view.getGrid().onProgramDropped = [this] (int bank, int slot, const ProgramRecord& program)
+    {
+        controller.storeProgram (true, bank, slot, program);
+    };
     audition.onStateChange = [this] { bankComp->showAudition (audition.getSettings(), audition.canGoBack()); };
 
     actions.copyToClipboard = [this] (const ProgramRecord& record)

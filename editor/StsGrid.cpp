@@ -3,6 +3,7 @@
 #include "EditorFonts.h"
 #include "controls/LCD_Comp.h"
 #include "device/MidiCntrState.h"
+#include "librarian/StsFile.h"
 
 namespace
 {
@@ -303,4 +304,19 @@ void StsGrid::moveSelection (int delta)
     selectedBank = rowBank (row);
     repaint();
     onAudition (selectedBank, selectedSlot);
+}
+
+//==============================================================================
+bool StsGrid::isInterestedInDragSource (const SourceDetails& details)
+{
+    return StsFile::programOf (details.description).has_value();
+}
+
+void StsGrid::itemDropped (const SourceDetails& details)
+{
+    const int row = rowAt (details.localPosition.y);
+    const auto program = StsFile::programOf (details.description);
+
+    if (row >= 0 && program.has_value() && onProgramDropped != nullptr)
+        onProgramDropped (rowBank (row), rowSlot (row), *program);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "model/ProgramPacking.h"
 
 class MidiCntrState;
 
@@ -16,7 +17,8 @@ class MidiCntrState;
     space bar asks for an audition of the selected slot (onAudition), and the
     arrow keys move the selection and audition the slot they reach.
 */
-class StsGrid : public juce::Component
+class StsGrid : public juce::Component,
+                public juce::DragAndDropTarget
 {
 public:
     enum Command { selectCommand = '[', categoryCommand = 'X', slotMenuCommand = 'Z' };
@@ -29,6 +31,8 @@ public:
     std::function<void (StsGrid&)> onGridCommand;
     /** Asked to audition a slot (bank, slot). */
     std::function<void (int bank, int slot)> onAudition;
+    /** A program dragged from the library was dropped on a slot (bank, slot, the program). */
+    std::function<void (int bank, int slot, const ProgramRecord&)> onProgramDropped;
 
     explicit StsGrid (MidiCntrState& model);
 
@@ -77,6 +81,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     bool keyPressed (const juce::KeyPress&) override;
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
 
 private:
     void report();

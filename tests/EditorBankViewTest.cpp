@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/MainComp.h"
+#include "editor/librarian/StsFile.h"
 #include "host/TonvexAudioProcessor.h"
 #include "library/FileMan.h"
 #include "model/DSI_Program.h"
@@ -585,4 +586,26 @@ TEST_F (BankView, AProgramThatDoesNotArriveIsNamedAndEitherAskedForAgainOrLeftOu
         EXPECT_EQ (controller.getBank (1).slotRecord (0), c.firstReceived ? rig.simulator.program (1, 0) : before);
         main.showBankView (false);
     }
+}
+
+//==============================================================================
+TEST_F (BankView, AProgramDraggedFromTheLibraryIsStoredInTheSlotItIsDroppedOn)
+{
+    const auto description = StsFile::describe (namedProgram ("Dragged In", 5));
+
+    controller.setCurrentBank (2);
+    clickFunction (AppBar::banksId);
+    const auto before = controller.currentProgramData();
+
+    // A library row is of interest; anything else dragged over the grid is not.
+    EXPECT_TRUE (grid.isInterestedInDragSource ({ description, nullptr, {} }));
+    EXPECT_FALSE (grid.isInterestedInDragSource ({ juce::var ("a file name"), nullptr, {} }));
+
+    const int row = 4;
+    grid.itemDropped ({ description, nullptr, { 60, (row - grid.getTopRow()) * StsGrid::rowHeight + 10 } });
+
+    EXPECT_EQ (controller.getBank (2).slotRecord (grid.rowSlot (row)), namedProgram ("Dragged In", 5));
+    EXPECT_EQ (controller.getBank (2).slotName (grid.rowSlot (row)).trimEnd(), juce::String ("Dragged In"));
+    EXPECT_EQ (controller.currentProgramData(), before) << "a drop stores the slot only";
+    EXPECT_TRUE (receivedUpToMarker().empty()) << "a drop stays in the plug-in";
 }

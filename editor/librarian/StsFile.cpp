@@ -25,7 +25,11 @@ juce::var StsFile::getDragSourceDescription (const juce::SparseSet<int>& rows)
     if (rows.size() != 1 || ! juce::isPositiveAndBelow (rows[0], rowCount()))
         return {};
 
-    const auto& record = library.program (library.visibleRows()[rows[0]]);
+    return describe (library.program (library.visibleRows()[rows[0]]));
+}
+
+juce::var StsFile::describe (const ProgramRecord& record)
+{
     auto* description = new juce::DynamicObject();
     description->setProperty ("type", dragType);
     description->setProperty ("program", juce::var (juce::MemoryBlock (record.data(), record.size())));
@@ -37,7 +41,9 @@ std::optional<ProgramRecord> StsFile::programOf (const juce::var& dragDescriptio
     if (dragDescription.getProperty ("type", {}).toString() != dragType)
         return std::nullopt;
 
-    const auto* bytes = dragDescription.getProperty ("program", {}).getBinaryData();
+    // getProperty returns a copy: the bytes live only as long as it does.
+    const auto program = dragDescription.getProperty ("program", {});
+    const auto* bytes = program.getBinaryData();
 
     if (bytes == nullptr || bytes->getSize() != (size_t) ProgramFormat::recordSize)
         return std::nullopt;

@@ -18,6 +18,9 @@ public:
     /** Lists the library's visible rows; the library must outlive the list. */
     explicit StsFile (const ProgramLibrary& library);
 
+    /** The description a dragged row of this record carries. */
+    static juce::var describe (const ProgramRecord& record);
+
     /** The record a drag description carries, when it is one of ours. */
     static std::optional<ProgramRecord> programOf (const juce::var& dragDescription);
 
