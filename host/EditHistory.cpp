@@ -9,26 +9,47 @@ namespace
 }
 
 //==============================================================================
-/** One parameter from a value to another; the first perform finds it done already. */
-class EditHistory::ParameterAction : public juce::UndoableAction
+namespace
+{
+    /** A value changed from one state to another. The first perform finds the change made
+        already (the edit happened before it was recorded); undo and redo set the states. */
+    template <typename Value>
+    class ChangeAction : public juce::UndoableAction
+    {
+    public:
+        ChangeAction (const Value& from, const Value& to, bool done)
+            : before (from), after (to), alreadyDone (done) {}
+
+        bool perform() override
+        {
+            if (! std::exchange (alreadyDone, false))
+                set (after);
+
+            return true;
+        }
+
+        bool undo() override
+        {
+            set (before);
+            return true;
+        }
+
+    protected:
+        virtual void set (const Value&) = 0;
+
+        const Value before, after;
+
+    private:
+        bool alreadyDone;
+    };
+}
+
+/** One parameter from a value to another; turns of the same parameter coalesce. */
+class EditHistory::ParameterAction : public ChangeAction<int>
 {
 public:
     ParameterAction (EditHistory& h, int i, int from, int to, bool done)
-        : history (h), index (i), before (from), after (to), alreadyDone (done) {}
-
-    bool perform() override
-    {
-        if (! std::exchange (alreadyDone, false))
-            set (after);
-
-        return true;
-    }
-
-    bool undo() override
-    {
-        set (before);
-        return true;
-    }
+        : ChangeAction (from, to, done), history (h), index (i) {}
 
     juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
     {
@@ -41,50 +62,33 @@ public:
     int getSizeInUnits() override { return 1; }
 
 private:
-    void set (int value)
+    void set (const int& value) override
     {
         history.known[(size_t) index] = (juce::uint8) value;
         history.applyParameter (index, value);
     }
 
     EditHistory& history;
-    const int index, before, after;
-    bool alreadyDone;
+    const int index;
 };
 
 /** A whole program replaced by another. */
-class EditHistory::ProgramAction : public juce::UndoableAction
+class EditHistory::ProgramAction : public ChangeAction<ProgramRecord>
 {
 public:
     ProgramAction (EditHistory& h, const ProgramRecord& from, const ProgramRecord& to)
-        : history (h), before (from), after (to) {}
-
-    bool perform() override
-    {
-        if (! std::exchange (alreadyDone, false))
-            set (after);
-
-        return true;
-    }
-
-    bool undo() override
-    {
-        set (before);
-        return true;
-    }
+        : ChangeAction (from, to, true), history (h) {}
 
     int getSizeInUnits() override { return 8; }
 
 private:
-    void set (const ProgramRecord& record)
+    void set (const ProgramRecord& record) override
     {
         history.known = record;
         history.applyProgram (record);
     }
 
     EditHistory& history;
-    const ProgramRecord before, after;
-    bool alreadyDone = true;
 };
 
 //==============================================================================

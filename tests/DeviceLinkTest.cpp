@@ -10,30 +10,6 @@ using Bytes = std::vector<juce::uint8>;
 
 namespace
 {
-    /** Each data entry the instrument received, as (selected NRPN number, value), in wire order. */
-    std::vector<std::pair<int, int>> dataEntries (const std::vector<std::vector<juce::uint8>>& messages)
-    {
-        std::vector<std::pair<int, int>> entries;
-        int msb = 127, lsb = 127, valueMsb = 0;
-
-        for (const auto& m : messages)
-        {
-            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-                continue;
-
-            switch (m[1])
-            {
-                case 99: msb = m[2]; break;
-                case 98: lsb = m[2]; break;
-                case 6:  valueMsb = m[2]; break;
-                case 38: entries.emplace_back (msb * 128 + lsb, valueMsb * 128 + m[2]); break;
-                default: break;
-            }
-        }
-
-        return entries;
-    }
-
     /** A record no factory program has, with one byte that tells it apart. */
     ProgramRecord distinct (int seed)
     {
@@ -244,7 +220,7 @@ TEST (DeviceLink, EveryDataEntryFollowsTheSelectionOfItsOwnParameter)
     controller.setGlobal (2, 16);
     ASSERT_TRUE (waitUntil ([&] { return rig.simulator.globalValue (2) == 16; }, 10000));
 
-    auto entries = dataEntries (rig.received());
+    auto entries = DeviceRig::dataEntries (rig.received());
     ASSERT_FALSE (entries.empty());
     entries.pop_back();   // the global's
     EXPECT_EQ (entries.size(), expected.size());

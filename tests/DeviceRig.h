@@ -112,10 +112,53 @@ namespace DeviceRig
             return result;
         }
 
+        /** Sends a marker controller after everything the controller queued and waits until the
+            simulator received it: afterwards it has received everything sent before. */
+        bool flushFrom (MidiCntrState& controller)
+        {
+            auto& ports = controller.getPorts();
+            const int marker = (++markers) % 128;
+            ports.flush();
+            controller.sendController (3, marker);
+            ports.flush();
+            return waitUntil ([&]
+            {
+                const auto all = received();
+                return ! all.empty() && all.back().size() == 3 && (all.back()[0] & 0xF0) == 0xB0
+                       && all.back()[1] == 3 && all.back()[2] == marker;
+            });
+        }
+
         ScopedDataFolder folder;
         VirtualMidiService service;
         InstrumentSimulator simulator { service };
+        int markers = 0;
     };
+
+    /** Each data entry in a stream of messages, as (selected NRPN number, value), in wire
+        order; before any selection the number is 127 x 128 + 127. */
+    inline std::vector<std::pair<int, int>> dataEntries (const std::vector<std::vector<juce::uint8>>& messages)
+    {
+        std::vector<std::pair<int, int>> entries;
+        int msb = 127, lsb = 127, valueMsb = 0;
+
+        for (const auto& m : messages)
+        {
+            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
+                continue;
+
+            switch (m[1])
+            {
+                case 99: msb = m[2]; break;
+                case 98: lsb = m[2]; break;
+                case 6:  valueMsb = m[2]; break;
+                case 38: entries.emplace_back (msb * 128 + lsb, valueMsb * 128 + m[2]); break;
+                default: break;
+            }
+        }
+
+        return entries;
+    }
 
     //==============================================================================
     using Events = std::vector<DeviceEvent>;

@@ -160,20 +160,7 @@ namespace
 
         //==============================================================================
         /** Sends a marker after everything queued and waits for it. */
-        void flushToInstrument()
-        {
-            auto& ports = controller.getPorts();
-            const int marker = (++markers) % 128;
-            ports.flush();
-            controller.sendController (3, marker);
-            ports.flush();
-            ASSERT_TRUE (DeviceRig::waitUntil ([&]
-            {
-                const auto all = rig.received();
-                return ! all.empty() && all.back().size() == 3 && (all.back()[0] & 0xF0) == 0xB0
-                       && all.back()[1] == 3 && all.back()[2] == marker;
-            }));
-        }
+        void flushToInstrument() { ASSERT_TRUE (rig.flushFrom (controller)); }
 
         void clearInstrumentLog()
         {
@@ -198,7 +185,6 @@ namespace
         std::unique_ptr<MainComp> main;
         juce::File chosen;
         std::vector<int> kindsAsked;
-        int markers = 0;
     };
 }
 

@@ -122,20 +122,7 @@ namespace
 
         /** Sends a marker after everything queued and waits for it: afterwards the instrument
             has received everything sent before it. */
-        void flushToInstrument()
-        {
-            auto& ports = controller.getPorts();
-            const int marker = (++markers) % 128;
-            ports.flush();
-            controller.sendController (3, marker);
-            ports.flush();
-            ASSERT_TRUE (DeviceRig::waitUntil ([&]
-            {
-                const auto all = rig.received();
-                return ! all.empty() && all.back().size() == 3 && (all.back()[0] & 0xF0) == 0xB0
-                       && all.back()[1] == 3 && all.back()[2] == marker;
-            }));
-        }
+        void flushToInstrument() { ASSERT_TRUE (rig.flushFrom (controller)); }
 
         /** Forgets what the instrument received so far, once everything sent has arrived. */
         void clearInstrumentLog()
@@ -166,7 +153,6 @@ namespace
         MidiCntrState& controller = processor.getController();
         EditorPanel panel { processor };
         MenuCatcher menus;
-        int markers = 0;
     };
 
     void dragBy (StsCont& c, std::initializer_list<juce::Point<int>> moves)
@@ -776,30 +762,6 @@ namespace
         return found != single.end() ? found->second : -1;
     }
 
-    /** The (number, value) pairs of the NRPN messages in a stream of controller messages. */
-    std::vector<std::pair<int, int>> nrpnsIn (const std::vector<std::vector<juce::uint8>>& messages)
-    {
-        std::vector<std::pair<int, int>> result;
-        int msb = 0, lsb = 0, valueMsb = 0;
-
-        for (const auto& m : messages)
-        {
-            if (m.size() != 3 || (m[0] & 0xF0) != 0xB0)
-                continue;
-
-            switch (m[1])
-            {
-                case 99: msb = m[2]; break;
-                case 98: lsb = m[2]; break;
-                case 6:  valueMsb = m[2]; break;
-                case 38: result.emplace_back (msb * 128 + lsb, valueMsb * 128 + m[2]); break;
-                default: break;
-            }
-        }
-
-        return result;
-    }
-
     /** The page that starts at a group's column. */
     int pageOfGroup (int id)
     {
@@ -932,7 +894,7 @@ TEST_F (PagesWithInstrument, EveryControlReachedAtItsScreenPositionSendsTheInstr
         }
     }
 
-    EXPECT_EQ (nrpnsIn (receivedBeforeMarker()), expected);
+    EXPECT_EQ (DeviceRig::dataEntries (receivedBeforeMarker()), expected);
 }
 
 TEST_F (PagesWithInstrument, KnobLabelsStayInsideTheirGroupAndOnlyCentredRangesHaveACentreMark)
