@@ -116,8 +116,7 @@ void MidiCntrState::readLastProgramFile()
             presetIndex = 0;
 
         programBank->storeSlot (presetIndex, program);
-        programBank->setCurrent (program);
-        postEvent (DeviceEvent::refresh());
+        applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, program));
     }
 }
 
@@ -337,12 +336,7 @@ void MidiCntrState::applyReceivedParameter (int number, int value)
     if ((index == 0 && number != 0) || ! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
         return;
 
-    setValue (index, value);
-
-    // The instrument's value is no longer the one last sent.
-    nrpnOut.forget();
-    postEvent (DeviceEvent::parameterChange (index, value));
-    toHost.post (DeviceEvent::parameterChange (index, value));
+    applyEdit ({ ProgramEdit::Origin::instrument, index, value });
 }
 
 void MidiCntrState::postHostValue (int hostIndex, int value)
@@ -393,8 +387,8 @@ void MidiCntrState::handleSysEx (const juce::MemoryBlock& message)
 void MidiCntrState::handleEditBufferDump (const SysExMessages::Parsed& dump)
 {
     requests.answered (editBufferKey);
-    programBank->setCurrent (unpackProgram (dump.data));
-    postEvent (DeviceEvent::refresh());
+    const auto record = unpackProgram (dump.data);
+    applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::instrument, record));
 }
 
 void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
@@ -433,8 +427,7 @@ void MidiCntrState::handleProgramDump (const SysExMessages::Parsed& dump)
     currentBank = dump.bank;
     currentProgram = dump.program;
     postEvent (DeviceEvent::bankChanged());
-    programBank->setCurrent (record);
-    postEvent (DeviceEvent::refresh());
+    applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::instrument, record));
 }
 
 void MidiCntrState::handleGlobalDump (const SysExMessages::Parsed& dump)
@@ -617,22 +610,134 @@ bool MidiCntrState::sendRequest (int kind, int bank, int program)
 }
 
 //==============================================================================
-void MidiCntrState::notifyChange (int index, int value, bool final)
+void MidiCntrState::applyEdit (const ProgramEdit& edit)
 {
-    jassert (juce::MessageManager::existsAndIsCurrentThread());
-
-    if (onEdit != nullptr)
-        onEdit (index, value, final);
+    if (auto* entry = editEntry.load())
+        entry->applyEdit (edit);
+    else
+        commitEdit (edit);
 }
 
-void MidiCntrState::setValue (int index, int value)
+int MidiCntrState::commitEdit (const ProgramEdit& edit)
 {
-    if (juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
+    if (edit.kind == ProgramEdit::Kind::controller)
     {
-        programBank->setCurrentByte (index, (juce::uint8) value);
-        return;
+        sendHostController (edit.index, edit.value);
+        return 0;
     }
 
+    if (edit.isWholeProgram())
+    {
+        commitProgram (edit);
+        return 0;
+    }
+
+    const int index = edit.index, value = edit.value;
+    const int before = getValue (index);
+
+    if (! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
+    {
+        commitSpecial (edit);
+        return before;
+    }
+
+    programBank->setCurrentByte (index, (juce::uint8) value);
+
+    if (edit.origin == ProgramEdit::Origin::instrument)
+    {
+        // The instrument's value is no longer the one last sent; the host hears of it
+        // through its queue.
+        nrpnOut.forget();
+        toHost.post (DeviceEvent::parameterChange (index, value));
+    }
+    else if (table.nrpnOf (index) != ParameterTable::noNrpn)
+    {
+        // Host automation keeps its place behind the host's MIDI, which is delayed alike.
+        sendParameterNrpn (index, value, edit.origin == ProgramEdit::Origin::host ? currentDelay() : 0);
+    }
+
+    postEvent (DeviceEvent::parameterChange (index, value));
+    return before;
+}
+
+void MidiCntrState::commitProgram (const ProgramEdit& edit)
+{
+    using Origin = ProgramEdit::Origin;
+    programBank->setCurrent (*edit.program);
+    postEvent (DeviceEvent::refresh());
+
+    // Undo, compare and audition change what the instrument plays; a program received from
+    // it is already there, and one pasted, loaded or recalled waits to be sent.
+    if (edit.origin == Origin::undo || edit.origin == Origin::compare || edit.origin == Origin::audition)
+        sendEditBuffer (*edit.program);
+}
+
+void MidiCntrState::commitSpecial (const ProgramEdit& edit)
+{
+    const int index = edit.index, value = edit.value;
+
+    switch (index)
+    {
+        case ParameterTable::programNumberIndex:
+            selectProgram (value, true, edit.origin == ProgramEdit::Origin::instrument);
+            break;
+
+        case ParameterTable::slider1Index:
+        case ParameterTable::slider2Index:
+        case ParameterTable::sliderPressureIndex:
+            storeValue (index, value);
+            postEvent (DeviceEvent::sliders());
+            sendController (index == ParameterTable::slider1Index ? MidiProtocol::slider1
+                            : index == ParameterTable::slider2Index ? MidiProtocol::slider2 : MidiProtocol::sliderPressure, value);
+            break;
+
+        case ParameterTable::sliderLatch1Index:
+        case ParameterTable::sliderLatch2Index:
+            storeValue (index, value);
+            postEvent (DeviceEvent::latch (index == ParameterTable::sliderLatch1Index ? 1 : 2));
+            break;
+
+        default:
+            return;
+    }
+
+    if (edit.origin != ProgramEdit::Origin::host)
+        postEvent (DeviceEvent::parameterChange (index, value));
+}
+
+void MidiCntrState::sendHostController (int hostIndex, int value)
+{
+    using namespace MidiProtocol::HostIndex;
+    const int channel = midiChannel;
+
+    if (hostIndex < firstController || hostIndex >= count)
+        return;
+
+    if (hostIndex < firstKeyPressure)
+    {
+        const int number = hostIndex - firstController;
+        sendController (number, value);
+
+        if (number == MidiProtocol::modWheel)
+            postEvent (DeviceEvent::controllerChange (channel, number, value));
+    }
+    else if (hostIndex < pitchBend)
+    {
+        ports->sendPolyPressure (channel, hostIndex - firstKeyPressure, value);
+    }
+    else if (hostIndex == pitchBend)
+    {
+        ports->sendPitchBend (channel, value);
+        postEvent (DeviceEvent::pitchBend (channel, value));
+    }
+    else
+    {
+        ports->sendChannelPressure (channel, value);
+    }
+}
+
+void MidiCntrState::storeValue (int index, int value)
+{
     switch (index)
     {
         case ParameterTable::programNumberIndex:
@@ -674,37 +779,6 @@ int MidiCntrState::currentDelay() const noexcept
     return latency.currentDelay();
 }
 
-void MidiCntrState::setParameterFromHost (int index, int value)
-{
-    setValue (index, value);
-
-    if (juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters))
-    {
-        sendParameterNrpn (index, value, currentDelay());
-        postEvent (DeviceEvent::parameterChange (index, value));
-        return;
-    }
-
-    switch (index)
-    {
-        case ParameterTable::programNumberIndex:
-            selectProgram (currentBank * numSlots + currentProgram, true, false);
-            break;
-
-        case ParameterTable::slider1Index:
-        case ParameterTable::slider2Index:
-        case ParameterTable::sliderPressureIndex:
-            postEvent (DeviceEvent::sliders());
-            sendController (index == ParameterTable::slider1Index ? MidiProtocol::slider1
-                            : index == ParameterTable::slider2Index ? MidiProtocol::slider2 : MidiProtocol::sliderPressure, value);
-            break;
-
-        case ParameterTable::sliderLatch1Index: postEvent (DeviceEvent::latch (1)); break;
-        case ParameterTable::sliderLatch2Index: postEvent (DeviceEvent::latch (2)); break;
-        default: break;
-    }
-}
-
 void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
 {
     if (juce::isPositiveAndNotGreaterThan (slot, maxSlot))
@@ -714,11 +788,11 @@ void MidiCntrState::selectProgram (int slot, bool send, bool notifyHost)
     }
 
     const int bank = currentBank, program = currentProgram;
-    programBank->setCurrent (banks.getUnchecked (bank)->slotRecord (program));
+    const auto record = banks.getUnchecked (bank)->slotRecord (program);
+    applyEdit (ProgramEdit::wholeProgram (notifyHost ? ProgramEdit::Origin::instrument : ProgramEdit::Origin::program, record));
 
     // Every value the instrument holds changes with the program.
     nrpnOut.forget();
-    postEvent (DeviceEvent::refresh());
 
     if (notifyHost)
     {
@@ -740,8 +814,8 @@ void MidiCntrState::loadPreset()
     if (presetIndex < 0)
         presetIndex = 0;
 
-    programBank->setCurrent (programBank->slotRecord (presetIndex));
-    postEvent (DeviceEvent::refresh());
+    const auto record = programBank->slotRecord (presetIndex);
+    applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, record));
 }
 
 void MidiCntrState::storeProgram (bool toBank, int bank, int program, const ProgramRecord& record)
@@ -756,7 +830,8 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int program, const Prog
     }
     else
     {
-        programBank->setCurrent (record);
+        applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, record));
+        return;
     }
 
     postEvent (DeviceEvent::refresh());

@@ -16,6 +16,7 @@
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
 #include "device/PendingRequests.h"
+#include "device/ProgramEdit.h"
 #include "device/ProgramCheck.h"
 #include "device/ProgramTransmitter.h"
 #include "device/midi/SysExMessages.h"
@@ -94,33 +95,34 @@ public:
     /** Posts an event to the editor (any thread). */
     void postEvent (const DeviceEvent& event) noexcept { toEditor.post (event); }
 
-    /** Where an editor edit goes (the processor): index, value, final. Set once before use. */
-    std::function<void (int, int, bool)> onEdit;
+    /** The one entry of every change of the current program (any thread): hands the edit to
+        the entry installed by the owner (the processor), or commits it here when none is. */
+    void applyEdit (const ProgramEdit& edit);
 
-    /** Reports an edit made in the editor (message thread): the processor tells the host,
-        applies it and posts its event. */
-    void notifyChange (int index, int value, bool final);
+    /** Installs the entry that applyEdit hands edits to (nullptr: none). */
+    void setEditEntry (ProgramEditEntry* entry) noexcept { editEntry = entry; }
+
+    /** The controller's part of an edit, called by the entry only: stores the value, sends
+        what the instrument needs (nothing for the instrument's own edits) and posts the
+        editor's event and, for the instrument's edits, the host's. Returns the value before. */
+    int commitEdit (const ProgramEdit& edit);
 
     /** Drops the instrument messages the host has not taken yet. */
     void clearToHostBuffer() noexcept { router.clearFromInstrument(); }
 
     //==============================================================================
-    /** Sets a program byte (0..1023), the program location (1024) or a slider or latch (1025..1029). */
-    void setValue (int index, int value);
-
     /** The program byte, the slot (bank x 99 + program) or the slider or latch value; 0 otherwise. */
     int getValue (int index) const;
 
-    /** A value set by the host, already scaled: stored, sent and posted (audio thread). */
-    void setParameterFromHost (int index, int value);
-
-    /** Makes a slot the current program (slot above 791: the current location is reloaded). */
+    /** Makes a slot the current program through the entry (slot above 791: the current
+        location is reloaded); send: bank select and program change go to the instrument;
+        notifyHost: the host hears of the new location. */
     void selectProgram (int slot, bool send, bool notifyHost);
 
     /** Copies the preset bank's entry presetIndex into the current program. */
     void loadPreset();
 
-    /** Stores a program into a bank slot (toBank) or into the current program. */
+    /** Stores a program into a bank slot (toBank) or, through the entry, into the current program. */
     void storeProgram (bool toBank, int bank, int program, const ProgramRecord& record);
 
     //==============================================================================
@@ -338,6 +340,11 @@ private:
     void loadDelays();
     void readLastProgramFile();
 
+    void commitProgram (const ProgramEdit& edit);
+    void commitSpecial (const ProgramEdit& edit);
+    void sendHostController (int hostIndex, int value);
+    void storeValue (int index, int value);
+
     void handleController (int number, int value);
     void handleProgramChange (int program);
     void applyReceivedParameter (int number, int value);
@@ -419,6 +426,9 @@ private:
 
     // MIDI input thread adds, audio thread takes.
     HostMidiRouter router;
+
+    // Set by the owner before edits arrive, cleared before it goes.
+    std::atomic<ProgramEditEntry*> editEntry { nullptr };
 
     // Message thread (the editor's keyboard).
     KeyboardState keyboard;

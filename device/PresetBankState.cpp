@@ -12,10 +12,8 @@ namespace
 
     void makeCurrent (MidiCntrState& controller, const ProgramRecord& program)
     {
-        auto& bank = controller.getProgramBank();
-        const bool changed = bank.currentData() != program;
-        bank.setCurrent (program);
-        controller.postEvent (DeviceEvent::refresh());
+        const bool changed = controller.currentProgramData() != program;
+        controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, program));
 
         if (changed)
             controller.recallCurrentProgram();
@@ -75,7 +73,6 @@ bool PresetBankState::restoreProgram (MidiCntrState& controller, const void* dat
 
 void PresetBankState::applyProgram (MidiCntrState& controller, const ProgramRecord& program)
 {
-    auto& bank = controller.getProgramBank();
-    bank.storeSlotAndCurrent (chosenEntry (controller), program);
-    controller.postEvent (DeviceEvent::refresh());
+    controller.getProgramBank().storeSlot (chosenEntry (controller), program);
+    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, program));
 }

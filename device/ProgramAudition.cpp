@@ -48,9 +48,7 @@ void ProgramAudition::backToEdited()
     auto& bank = controller.getProgramBank();
     bank.storeSlot (juce::jmax (0, edited->presetIndex), edited->entry);
     controller.presetIndex = edited->presetIndex;
-    bank.setCurrent (edited->program);
-    controller.postEvent (DeviceEvent::refresh());
-    controller.getPorts().sendSysEx (ProgramFiles::programFileBytes (edited->program));
+    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::audition, edited->program));
     edited.reset();
 }
 

@@ -21,9 +21,8 @@ void Audition::audition (int bank, int slot)
     const auto record = controller.getBank (bank).slotRecord (slot);
     last = bank * MidiCntrState::numSlots + slot;
 
-    // The editor shows what the instrument plays; the location is not touched.
-    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
-    controller.sendEditBuffer (record);
+    // The editor shows what the instrument plays (an edit-buffer dump); the location is not touched.
+    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::audition, record));
 
     // A note still sounding from the last audition ends after the new dump, so the
     // release belongs to the program that was heard.
@@ -48,8 +47,7 @@ void Audition::goBack()
     stopNote();
     const auto record = *kept;
     kept.reset();
-    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
-    controller.sendEditBuffer (record);
+    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::audition, record));
 
     if (onStateChange != nullptr)
         onStateChange();

@@ -92,7 +92,7 @@ void BankActions::select (int bank, int slot)
     if (controller.useLoadedData)
         controller.storeProgram (false, bank, slot, controller.getBank (bank).slotRecord (slot));
     else
-        controller.notifyChange (ParameterTable::programNumberIndex, bank * MidiCntrState::numSlots + slot, true);
+        controller.applyEdit ({ ProgramEdit::Origin::editor, ParameterTable::programNumberIndex, bank * MidiCntrState::numSlots + slot });
 }
 
 void BankActions::audition (int bank, int slot)
@@ -105,8 +105,8 @@ void BankActions::audition (int bank, int slot)
 void BankActions::bankChosen (int bank)
 {
     controller.setCurrentBank (bank);
-    controller.notifyChange (ParameterTable::programNumberIndex,
-                             bank * MidiCntrState::numSlots + controller.getCurrentProgram(), true);
+    controller.applyEdit ({ ProgramEdit::Origin::editor, ParameterTable::programNumberIndex,
+                            bank * MidiCntrState::numSlots + controller.getCurrentProgram() });
     redrawGrid();
 }
 

@@ -55,12 +55,25 @@ void GroupClass::add (const ControlSpec& c)
     control->onFocusRequest = [this] { requestFocus(); };
     control->onValueChange = [this] (int index, int value, bool immediate)
     {
-        processor.applyEdit ({ ProgramEdit::Origin::editor, index, value,
-                               immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move });
+        edit (index, value, immediate ? ProgramEdit::Gesture::single : ProgramEdit::Gesture::move);
     };
     control->onDragStart = [this] { processor.beginEditGesture(); };
     control->onDragEnd = [this] { processor.endEditGesture(); };
     addAndMakeVisible (control);
+}
+
+void GroupClass::edit (int index, int value, ProgramEdit::Gesture gesture)
+{
+    processor.applyEdit ({ ProgramEdit::Origin::editor, index, value, gesture });
+}
+
+template <typename SliderControl>
+SliderControl& GroupClass::wireSliderControl (SliderControl& control)
+{
+    // A touch slider is held like a key: the host's gesture ends a moment after its last move.
+    control.onValueChange = [this] (int index, int value) { edit (index, value, ProgramEdit::Gesture::move); };
+    control.isLatched = [this] (int latchIndex) { return processor.getController().getValue (latchIndex) != 0; };
+    return control;
 }
 
 void GroupClass::addKnob (const char* label, int index, int x, int y, int maximum, int displayType, int style)
@@ -77,10 +90,10 @@ void GroupClass::buildControls()
             add ({ "Latch", ParameterTable::sliderLatch2Index, 70, 38, 40, 32, 0, 1, centredKind, onOff, 0 });
 
             for (int n = 1; n <= 2; ++n)
-                addAndMakeVisible (sliders.add (new P_Slider (processor, n)));
+                addAndMakeVisible (wireSliderControl (*sliders.add (new P_Slider (n))));
 
-            pad = std::make_unique<P_Pad> (processor);
-            addAndMakeVisible (*pad);
+            pad = std::make_unique<P_Pad>();
+            addAndMakeVisible (wireSliderControl (*pad));
             break;
 
         case 1:
@@ -355,11 +368,14 @@ void GroupClass::setControlValue (StsCont& control, int value)
 
 void GroupClass::refreshSliders()
 {
-    for (auto* s : sliders)
-        s->refreshFromController();
+    const auto& controller = processor.getController();
+    const int pressure = controller.getValue (ParameterTable::sliderPressureIndex);
+
+    for (int n = 0; n < sliders.size(); ++n)
+        sliders[n]->showValues (controller.getValue (n == 0 ? ParameterTable::slider1Index : ParameterTable::slider2Index), pressure);
 
     if (pad != nullptr)
-        pad->refreshFromController();
+        pad->showValues (controller.getValue (ParameterTable::slider1Index), controller.getValue (ParameterTable::slider2Index));
 }
 
 //==============================================================================

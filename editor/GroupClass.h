@@ -9,6 +9,7 @@
 #include "controls/ShapeClass.h"
 #include "controls/StsCont.h"
 #include "controls/ZoneKeyClass.h"
+#include "device/ProgramEdit.h"
 
 class TonvexAudioProcessor;
 
@@ -102,6 +103,8 @@ private:
     void buildControls();
     void add (const ControlSpec&);
     void addKnob (const char* label, int index, int x, int y, int maximum = 127, int displayType = 0, int style = 0);
+    void edit (int index, int value, ProgramEdit::Gesture);
+    template <typename SliderControl> SliderControl& wireSliderControl (SliderControl&);
     void writeEnvelope (const std::array<int, Envel::numStages>&, const std::array<bool, Envel::numStages>&);
     void requestFocus();
     void updateBounds();

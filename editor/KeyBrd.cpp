@@ -9,11 +9,22 @@ namespace
     constexpr int rightStop = 60;   // a grip drag into the right 60 pixels stops
 }
 
+void KeyBrd::connectWheel (WheelCnt& wheel, TonvexAudioProcessor& processor)
+{
+    // A wheel is held like a knob: the host's gesture ends a moment after its last move.
+    wheel.onValueChange = [&processor] (int hostIndex, int hostValue)
+    {
+        auto edit = ProgramEdit::controllerValue (ProgramEdit::Origin::editor, hostIndex, hostValue);
+        edit.gesture = ProgramEdit::Gesture::move;
+        processor.applyEdit (edit);
+    };
+}
+
 KeyBrd::KeyBrd (TonvexAudioProcessor& processor)
     : controller (processor.getController()),
       grip (EditorArt::get (EditorArt::keyboardGrip)), wheelFrame (EditorArt::get (EditorArt::wheelFrame)),
       velocityIndicator (controller), piano (controller),
-      pitchWheel (processor, 64, true), modWheel (processor, 0, false),
+      pitchWheel (64, true), modWheel (0, false),
       octaveStrip (controller), noteBar (controller, KeyPlayClass::pageSelectMode)
 {
     setOpaque (true);
@@ -25,6 +36,8 @@ KeyBrd::KeyBrd (TonvexAudioProcessor& processor)
     piano.getOverlay().onPressed = [this] { noteBar.grabKeyboardFocus(); };
     addAndMakeVisible (piano);
 
+    connectWheel (pitchWheel, processor);
+    connectWheel (modWheel, processor);
     pitchWheel.placeWheel (pitchWheelX);
     modWheel.placeWheel (modWheelX);
     addAndMakeVisible (pitchWheel);

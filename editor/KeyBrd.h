@@ -31,6 +31,9 @@ public:
     static constexpr int topBarHeight = 54;
 
     explicit KeyBrd (TonvexAudioProcessor& processor);
+
+    /** Hands the wheel's movements to the processor's edit entry. */
+    static void connectWheel (WheelCnt&, TonvexAudioProcessor&);
     ~KeyBrd() override;
 
     /** Lays the panel out: scale s (at most 1), top y, width and height (times the scale). */

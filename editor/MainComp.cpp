@@ -621,21 +621,19 @@ void MainComp::copyCurrentProgram()
 
 void MainComp::refreshCurrentProgram()
 {
-    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(),
-                             controller.currentProgramData());
+    controller.postEvent (DeviceEvent::refresh());
 }
 
 void MainComp::loadProgram (const ProgramRecord& record)
 {
-    // storeProgram makes the record the current program and posts the refresh;
-    // nothing goes to the instrument.
-    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
+    // A pasted or loaded program waits to be sent: nothing goes to the instrument.
+    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, record));
 }
 
 void MainComp::selectCurrentSlot()
 {
-    controller.notifyChange (ParameterTable::programNumberIndex,
-                             controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram(), true);
+    controller.applyEdit ({ ProgramEdit::Origin::editor, ParameterTable::programNumberIndex,
+                            controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram() });
 }
 
 //==============================================================================
@@ -976,7 +974,7 @@ void MainComp::handleCategoryMenu (int target, int bank, int slot, int result)
             // The category lives in the program's byte 426, which the instrument has no
             // NRPN for: it is the librarian's own tag, kept with the program and sent
             // only inside program dumps.
-            controller.setValue (ProgramFormat::categoryOffset, category);
+            controller.applyEdit ({ ProgramEdit::Origin::editor, ProgramFormat::categoryOffset, category });
             editorPanel->getDisplay().setCategory (category, ParDes::categoryName (category));
             break;
 

@@ -105,13 +105,13 @@ void EditHistory::reset (const ProgramRecord& current, int slot)
     known = current;
     knownSlot = slot;
     gestureStepOpen = false;
-    lastWatchedIndex = -1;
+    lastTurnIndex = -1;
 }
 
 void EditHistory::adopt (const ProgramRecord& current)
 {
     known = current;
-    lastWatchedIndex = -1;
+    lastTurnIndex = -1;
 }
 
 void EditHistory::beginGesture()
@@ -145,9 +145,15 @@ void EditHistory::recordParameter (int index, int before, int after)
     if (! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) || before == after)
         return;
 
+    if (ProgramDiff::parameterLabel (index, table).isEmpty())
+    {
+        recordUnnamed (index, after);
+        return;
+    }
+
     const bool newStep = gestureDepth == 0 || ! gestureStepOpen;
     gestureStepOpen = gestureDepth > 0;
-    lastWatchedIndex = -1;
+    lastTurnIndex = -1;
 
     if (newStep)
     {
@@ -160,50 +166,56 @@ void EditHistory::recordParameter (int index, int before, int after)
     perform (new ParameterAction (*this, index, before, after, true), name, newStep);
 }
 
-void EditHistory::watch (const ProgramRecord& current, int slot)
+void EditHistory::recordTurn (int index, int before, int after, juce::uint32 now)
 {
-    if (slot != knownSlot)
+    if (! juce::isPositiveAndBelow (index, ParameterTable::numProgramParameters) || before == after)
+        return;
+
+    if (ProgramDiff::parameterLabel (index, table).isEmpty())
     {
-        reset (current, slot);
+        recordUnnamed (index, after);
         return;
     }
 
-    if (current == known)
-        return;
+    const bool sameTurn = index == lastTurnIndex && now - lastTurnMs < knobTurnMs && manager.canUndo() && ! manager.canRedo();
 
-    std::vector<int> changed;
-
-    for (int i = 0; i < ProgramFormat::recordSize && changed.size() < 2; ++i)
-        if (current[(size_t) i] != known[(size_t) i])
-            changed.push_back (i);
-
-    const auto now = juce::Time::getMillisecondCounter();
-
-    if (changed.size() == 1 && ProgramDiff::parameterLabel (changed.front(), table).isNotEmpty())
+    if (! sameTurn)
     {
-        const int index = changed.front();
-        const bool sameTurn = index == lastWatchedIndex && now - lastWatchedMs < knobTurnMs && manager.canUndo() && ! manager.canRedo();
-        const int before = known[(size_t) index], after = current[(size_t) index];
-
-        if (! sameTurn)
-        {
-            firstIndex = index;
-            firstBefore = before;
-        }
-
-        known[(size_t) index] = (juce::uint8) after;
-        perform (new ParameterAction (*this, index, before, after, true), stepName (index, firstBefore, after), ! sameTurn);
-        lastWatchedIndex = index;
-        lastWatchedMs = now;
-        return;
+        firstIndex = index;
+        firstBefore = before;
     }
+
+    known[(size_t) index] = (juce::uint8) after;
+    perform (new ParameterAction (*this, index, before, after, true), stepName (index, firstBefore, after), ! sameTurn);
+    lastTurnIndex = index;
+    lastTurnMs = now;
+}
+
+void EditHistory::recordProgram (const ProgramRecord& after)
+{
+    if (after == known)
+        return;
 
     const auto before = known;
-    known = current;
-    lastWatchedIndex = -1;
+    known = after;
+    lastTurnIndex = -1;
     DSI_Program program;
-    program.setData (current.data(), current.size());
-    perform (new ProgramAction (*this, before, current), "Program \"" + program.nameText().trimEnd() + "\"", true);
+    program.setData (after.data(), after.size());
+    perform (new ProgramAction (*this, before, after), "Program \"" + program.nameText().trimEnd() + "\"", true);
+}
+
+void EditHistory::recordUnnamed (int index, int after)
+{
+    // A byte no parameter names (the category, for one) is a change of the program.
+    auto changed = known;
+    changed[(size_t) index] = (juce::uint8) after;
+    recordProgram (changed);
+}
+
+void EditHistory::adoptValue (int index, int value)
+{
+    if (juce::isPositiveAndBelow (index, ProgramFormat::recordSize))
+        known[(size_t) index] = (juce::uint8) value;
 }
 
 //==============================================================================
@@ -213,13 +225,13 @@ int EditHistory::getNumSteps() const { return manager.getUndoDescriptions().size
 
 bool EditHistory::undo()
 {
-    lastWatchedIndex = -1;
+    lastTurnIndex = -1;
     return manager.undo();
 }
 
 bool EditHistory::redo()
 {
-    lastWatchedIndex = -1;
+    lastTurnIndex = -1;
     return manager.redo();
 }
 

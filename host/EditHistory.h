@@ -12,11 +12,10 @@
 
     Every step is one edit a person made: a knob or envelope drag, a menu
     choice or click, a program pasted, loaded, recalled or received, or a knob
-    turned on the instrument. The processor records the edits of its entry as
-    they happen; changes made elsewhere (the instrument, the host, whole
-    programs) are found by comparing the current program with the one the
-    history knows (watch), a few dozen times a second. Selecting another
-    program starts a new history.
+    turned on the instrument. The processor's edit entry hands it every change
+    of the current program (on the message thread, in the order they were
+    made): a step, or a change it only takes note of (host automation, undo,
+    compare). Selecting another program starts a new history.
 
     Undo and redo hand the values back to the owner's appliers, which take the
     edit entry, so the instrument and the host follow.
@@ -43,13 +42,21 @@ public:
     /** An edit of one parameter (a step of its own unless a gesture is open). */
     void recordParameter (int index, int before, int after);
 
-    /** Records what changed since the last look: a new slot starts a new history, a change of
-        one parameter is a parameter step (turns of one knob in quick succession form one), more
-        is a program step. */
-    void watch (const ProgramRecord& current, int slot);
+    /** A knob turned on the instrument at the given millisecond counter: turns of one knob in
+        quick succession form one step. */
+    void recordTurn (int index, int before, int after, juce::uint32 timeMs);
+
+    /** A whole program replacing the known one: one step (none when nothing changed). */
+    void recordProgram (const ProgramRecord& after);
 
     /** Takes the program as it is without recording (a compared program shown, for one). */
     void adopt (const ProgramRecord& current);
+
+    /** Takes one value as it is without recording (host automation, for one). */
+    void adoptValue (int index, int value);
+
+    /** The slot the history belongs to. */
+    int getSlot() const noexcept { return knownSlot; }
 
     //==============================================================================
     bool canUndo() const;
@@ -76,6 +83,7 @@ private:
 
     void perform (juce::UndoableAction*, const juce::String& name, bool newStep);
     juce::String stepName (int index, int before, int after) const;
+    void recordUnnamed (int index, int after);
 
     const ParameterTable& table;
     ApplyParameter applyParameter;
@@ -86,8 +94,8 @@ private:
     int knownSlot = -1;
     int gestureDepth = 0;
     bool gestureStepOpen = false;
-    int lastWatchedIndex = -1;
-    juce::uint32 lastWatchedMs = 0;
+    int lastTurnIndex = -1;
+    juce::uint32 lastTurnMs = 0;
     int firstBefore = -1, firstIndex = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditHistory)

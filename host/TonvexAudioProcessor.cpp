@@ -102,19 +102,22 @@ TonvexAudioProcessor::TonvexAudioProcessor (std::unique_ptr<PluginMidiServices> 
         addParameter (parameter);
     }
 
-    controller.onEdit = [this] (int index, int value, bool final) { cableValueChanged (index, value, final, true, true); };
-
     history = std::make_unique<EditHistory> (controller.getTable(),
-                                             [this] (int index, int value) { applyEdit ({ ProgramEdit::Origin::undo, index, value }); },
-                                             [this] (const ProgramRecord& record) { replaceProgram (record); });
+        [this] (int index, int value) { applyEdit ({ ProgramEdit::Origin::undo, index, value }); },
+        [this] (const ProgramRecord& record) { applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::undo, record)); });
     history->reset (controller.currentProgramData(), currentSlot());
+    controller.setEditEntry (this);
     startTimer (reportTimerMs);
 }
 
 TonvexAudioProcessor::~TonvexAudioProcessor()
 {
     stopTimer();
-    controller.onEdit = nullptr;
+
+    // The instrument's edits stop arriving before the entry they go to is taken down.
+    auto& ports = controller.getPorts();
+    ports.closePort (true, ports.getOpenIndex (true));
+    controller.setEditEntry (nullptr);
 
     for (int h = 0; h < numHostParameters; ++h)
         endGesture (h);
@@ -370,45 +373,17 @@ void TonvexAudioProcessor::setParameter (int hostIndex, float newValue)
         if (value != controller.getValue (parameter))
         {
             echoes.accepted (hostIndex);
-            controller.setParameterFromHost (parameter, value);
+            applyEdit ({ ProgramEdit::Origin::host, parameter, value });
         }
 
         return;
     }
 
-    if (value == controllerValues[(size_t) hostIndex].exchange (value))
+    if (value == controllerValues[(size_t) hostIndex].load())
         return;
 
     echoes.accepted (hostIndex);
-    applyControllerParameter (hostIndex, value);
-}
-
-void TonvexAudioProcessor::applyControllerParameter (int hostIndex, int value)
-{
-    const int channel = controller.getMidiChannel();
-    auto& ports = controller.getPorts();
-
-    if (hostIndex < firstKeyPressureHostIndex)
-    {
-        const int number = hostIndex - firstControllerHostIndex;
-        controller.sendController (number, value);
-
-        if (number == MidiProtocol::modWheel)
-            controller.postEvent (DeviceEvent::controllerChange (channel, number, value));
-    }
-    else if (hostIndex < pitchBendHostIndex)
-    {
-        ports.sendPolyPressure (channel, hostIndex - firstKeyPressureHostIndex, value);
-    }
-    else if (hostIndex == pitchBendHostIndex)
-    {
-        ports.sendPitchBend (channel, value);
-        controller.postEvent (DeviceEvent::pitchBend (channel, value));
-    }
-    else
-    {
-        ports.sendChannelPressure (channel, value);
-    }
+    applyEdit (ProgramEdit::controllerValue (ProgramEdit::Origin::host, hostIndex, value));
 }
 
 float TonvexAudioProcessor::getParameter (int hostIndex)
@@ -508,169 +483,218 @@ int TonvexAudioProcessor::currentSlot() const noexcept
 
 void TonvexAudioProcessor::applyEdit (const ProgramEdit& edit)
 {
-    jassert (juce::MessageManager::existsAndIsCurrentThread());
-    const bool recorded = edit.origin == ProgramEdit::Origin::editor
-                       && juce::isPositiveAndBelow (edit.index, ParameterTable::numProgramParameters);
-
-    if (recorded)
+    switch (edit.kind)
     {
-        // Changes made elsewhere since the last look become steps of their own first; an
-        // edit while comparing keeps the stored program as its starting point.
-        if (comparing)
-        {
-            comparing = false;
-            history->reset (controller.currentProgramData(), currentSlot());
-        }
-
-        watchProgram();
+        case ProgramEdit::Kind::parameter:  applyParameterEdit (edit); break;
+        case ProgramEdit::Kind::program:    applyProgramEdit (edit); break;
+        case ProgramEdit::Kind::controller: applyControllerEdit (edit); break;
     }
-
-    const int before = controller.getValue (edit.index);
-    cableValueChanged (edit.index, edit.value, edit.endsGesture(), true, true);
-
-    if (recorded)
-        history->recordParameter (edit.index, before, edit.value);
 }
 
-void TonvexAudioProcessor::beginEditGesture()  { history->beginGesture(); }
-void TonvexAudioProcessor::endEditGesture()    { history->endGesture(); }
-
-bool TonvexAudioProcessor::undo()
+void TonvexAudioProcessor::applyParameterEdit (const ProgramEdit& edit)
 {
-    setComparing (false);
-    watchProgram();
-    return history->undo();
-}
-
-bool TonvexAudioProcessor::redo()
-{
-    setComparing (false);
-    watchProgram();
-    return history->redo();
-}
-
-void TonvexAudioProcessor::setComparing (bool shouldCompare)
-{
-    if (shouldCompare == comparing)
+    if (! juce::isPositiveAndBelow (edit.index, ParameterTable::numParameters))
         return;
 
-    watchProgram();
+    const int before = controller.commitEdit (edit);
+    const auto& table = controller.getTable();
 
-    if (shouldCompare)
+    // The host knows its own automation; the instrument's edits reach it through its queue.
+    if (edit.origin != ProgramEdit::Origin::host && edit.origin != ProgramEdit::Origin::instrument)
     {
-        editedWhileComparing = controller.currentProgramData();
-        comparedSlot = currentSlot();
-        comparing = true;
-        replaceProgram (controller.getBank (controller.getCurrentBank()).slotRecord (controller.getCurrentProgram()));
-    }
-    else
-    {
-        comparing = false;
-        replaceProgram (editedWhileComparing);
+        const int maximum = table.parameterMax (edit.index);
+        reportEdit (table.hostIndexOf (edit.index), maximum > 0 ? (float) edit.value / (float) maximum : 0.0f, edit.endsGesture());
     }
 
-    history->adopt (controller.currentProgramData());
+    if (edit.index < ParameterTable::numProgramParameters)
+        queueNote ({ edit.origin, false, edit.index, before, edit.value, currentSlot(), juce::Time::getMillisecondCounter() });
 }
 
-void TonvexAudioProcessor::replaceProgram (const ProgramRecord& record)
+void TonvexAudioProcessor::applyProgramEdit (const ProgramEdit& edit)
 {
-    // A whole program: the instrument takes it as an edit-buffer dump, the host every value that changed.
-    const auto before = controller.currentProgramData();
-    controller.storeProgram (false, controller.getCurrentBank(), controller.getCurrentProgram(), record);
-    controller.sendEditBuffer (record);
+    if (! edit.isWholeProgram())
+        return;
 
+    const auto before = controller.currentProgramData();
+    controller.commitEdit (edit);
+
+    // Undo and compare bring back values the host had seen; other whole programs leave the
+    // host's parameters to their next reading, so automation never records a program change.
+    if (edit.origin == ProgramEdit::Origin::undo || edit.origin == ProgramEdit::Origin::compare)
+        reportProgram (before, *edit.program);
+
+    queueNote ({ edit.origin, true, 0, 0, 0, currentSlot(), 0, *edit.program });
+}
+
+void TonvexAudioProcessor::applyControllerEdit (const ProgramEdit& edit)
+{
+    const int hostIndex = edit.index;
+
+    if (! isControllerSide (hostIndex))
+        return;
+
+    controllerValues[(size_t) hostIndex] = edit.value;
+    controller.commitEdit (edit);
+
+    if (edit.origin != ProgramEdit::Origin::host)
+        reportEdit (hostIndex, (float) edit.value / (float) hostParameterMaximum (hostIndex), edit.endsGesture());
+}
+
+void TonvexAudioProcessor::reportEdit (int hostIndex, float normalisedValue, bool endsGesture)
+{
+    if (! juce::isPositiveAndBelow (hostIndex, numHostParameters))
+        return;
+
+    // Only the host's own thread may call it; elsewhere the next block hands it the value.
+    if (! onHostUiThread())
+    {
+        reportDue[(size_t) hostIndex] = true;
+        return;
+    }
+
+    beginGesture (hostIndex);
+    reportValue (hostIndex, normalisedValue);
+
+    if (endsGesture)
+        endGesture (hostIndex);
+    else
+        holdGesture (hostIndex);
+}
+
+void TonvexAudioProcessor::reportProgram (const ProgramRecord& before, const ProgramRecord& after)
+{
     const auto& table = controller.getTable();
 
     for (int i = 0; i < ParameterTable::numProgramParameters; ++i)
     {
         const int h = table.hostIndexOf (i);
 
-        if (before[(size_t) i] != record[(size_t) i] && juce::isPositiveAndBelow (h, numProgramHostParameters))
-        {
-            beginGesture (h);
-            reportValue (h, getParameter (h));
-            endGesture (h);
-        }
+        if (before[(size_t) i] != after[(size_t) i] && juce::isPositiveAndBelow (h, numProgramHostParameters))
+            reportEdit (h, getParameter (h), true);
     }
 }
 
-void TonvexAudioProcessor::watchProgram()
+void TonvexAudioProcessor::queueNote (const EditNote& note)
 {
-    const auto current = controller.currentProgramData();
-    const int slot = currentSlot();
+    if (! editNotes.push (note))
+        editNotesLost = true;
 
-    // Another program, or a change made elsewhere while comparing, ends compare; in the same
-    // slot the stored program becomes the starting point of the edits.
-    if (comparing && (slot != comparedSlot || current != history->getKnown()))
+    // The message thread's own edits are steps at once; automation and the instrument's
+    // edits wait for the timer, so a host calling from any thread never records there.
+    const bool ownEdit = note.origin != ProgramEdit::Origin::host && note.origin != ProgramEdit::Origin::instrument;
+
+    if (ownEdit && juce::MessageManager::existsAndIsCurrentThread())
+        takeEditNotes();
+}
+
+void TonvexAudioProcessor::takeEditNotes()
+{
+    EditNote note;
+
+    while (editNotes.pop (note))
+        recordNote (note);
+
+    // Steps were lost: what is known for sure is the program as it is now.
+    if (editNotesLost.exchange (false))
     {
         comparing = false;
+        history->reset (controller.currentProgramData(), currentSlot());
+    }
+}
 
-        if (slot == comparedSlot)
-            history->reset (history->getKnown(), slot);
+void TonvexAudioProcessor::recordNote (const EditNote& note)
+{
+    using Origin = ProgramEdit::Origin;
+
+    // Another program starts a new history (and ends compare).
+    if (note.slot != history->getSlot())
+    {
+        comparing = false;
+        history->reset (note.wholeProgram ? note.program : controller.currentProgramData(), note.slot);
+        return;
     }
 
-    history->watch (current, slot);
+    // A change while comparing keeps the stored program as the starting point of the edits.
+    if (comparing && note.origin != Origin::compare)
+    {
+        comparing = false;
+        history->reset (history->getKnown(), note.slot);
+    }
+
+    switch (note.origin)
+    {
+        case Origin::host:
+        case Origin::undo:
+        case Origin::compare:
+        case Origin::audition:
+            if (note.wholeProgram)
+                history->adopt (note.program);
+            else
+                history->adoptValue (note.index, note.after);
+            return;
+
+        case Origin::editor:
+        case Origin::instrument:
+        case Origin::program:
+            break;
+    }
+
+    if (note.wholeProgram)
+        history->recordProgram (note.program);
+    else if (note.origin == Origin::instrument)
+        history->recordTurn (note.index, note.before, note.after, note.timeMs);
+    else
+        history->recordParameter (note.index, note.before, note.after);
+}
+
+void TonvexAudioProcessor::beginEditGesture()
+{
+    takeEditNotes();
+    history->beginGesture();
+}
+
+void TonvexAudioProcessor::endEditGesture()
+{
+    takeEditNotes();
+    history->endGesture();
+}
+
+bool TonvexAudioProcessor::undo()
+{
+    setComparing (false);
+    takeEditNotes();
+    return history->undo();
+}
+
+bool TonvexAudioProcessor::redo()
+{
+    setComparing (false);
+    takeEditNotes();
+    return history->redo();
+}
+
+void TonvexAudioProcessor::setComparing (bool shouldCompare)
+{
+    takeEditNotes();
+
+    if (shouldCompare == comparing)
+        return;
+
+    if (shouldCompare)
+    {
+        editedWhileComparing = controller.currentProgramData();
+        comparing = true;
+        const auto stored = controller.getBank (controller.getCurrentBank()).slotRecord (controller.getCurrentProgram());
+        applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::compare, stored));
+    }
+    else
+    {
+        comparing = false;
+        applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::compare, editedWhileComparing));
+    }
 }
 
 //==============================================================================
-void TonvexAudioProcessor::cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent)
-{
-    if (index < 0 || index >= ParameterTable::numParameters)
-        return;
-
-    if (index < ParameterTable::numProgramParameters)
-        controller.setValue (index, value);
-
-    const int hostIndex = controller.getTable().hostIndexOf (index);
-    const bool reported = juce::isPositiveAndBelow (hostIndex, numProgramHostParameters) && onHostUiThread();
-
-    if (reported)
-    {
-        const int maximum = controller.getTable().parameterMax (index);
-        beginGesture (hostIndex);
-        reportValue (hostIndex, maximum > 0 ? (float) value / (float) maximum : 0.0f);
-    }
-    else if (juce::isPositiveAndBelow (hostIndex, numProgramHostParameters))
-    {
-        reportDue[(size_t) hostIndex] = true;
-    }
-
-    if (applySideEffects)
-    {
-        switch (index)
-        {
-            case ParameterTable::programNumberIndex:
-                controller.setValue (index, value);
-                controller.selectProgram (controller.getCurrentBank() * MidiCntrState::numSlots
-                                              + controller.getCurrentProgram(), true, false);
-                break;
-
-            case ParameterTable::slider1Index:
-            case ParameterTable::slider2Index:
-            case ParameterTable::sliderPressureIndex:
-            case ParameterTable::sliderLatch1Index:
-            case ParameterTable::sliderLatch2Index:
-                controller.setParameterFromHost (index, value);
-                break;
-
-            default:
-                controller.sendParameterNrpn (index, value, 0);
-                break;
-        }
-    }
-
-    if (reported)
-    {
-        if (final)
-            endGesture (hostIndex);
-        else
-            holdGesture (hostIndex);
-    }
-
-    if (postEvent)
-        controller.postEvent (DeviceEvent::parameterChange (index, value));
-}
-
 void TonvexAudioProcessor::reportInstrumentEdits (bool onAudioThread)
 {
     controller.hostEvents().drain ([this, onAudioThread] (const DeviceEvent& e) { reportInstrumentEdit (e, onAudioThread); });
@@ -810,7 +834,7 @@ void TonvexAudioProcessor::timerCallback()
 
     wrapTouchedInGestures (hostThread);
     endDueGestures (now);
-    watchProgram();
+    takeEditNotes();
 }
 
 //==============================================================================

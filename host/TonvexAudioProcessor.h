@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "device/LockFreeQueue.h"
 #include "device/MidiCntrState.h"
 #include "device/ProgramEdit.h"
 #include "host/EditHistory.h"
@@ -25,6 +26,7 @@ class PluginMidiServices;
     messages to the host.
 */
 class TonvexAudioProcessor : public juce::AudioProcessor,
+                             public ProgramEditEntry,
                              private juce::Timer
 {
 public:
@@ -102,10 +104,14 @@ public:
     float hostParameterDefault (int hostIndex) const;
 
     //==============================================================================
-    /** The entry of every edit made in the editor, by undo and redo (message thread): the
-        model takes it, the instrument gets its NRPN (or controller), the host its value and
-        gesture, the editor its event, and the history its step. */
-    void applyEdit (const ProgramEdit& edit);
+    /** The one entry of every change of the current program, from any thread (the editor,
+        undo and compare on the message thread, host automation on the audio thread, the
+        instrument's edits on the MIDI input thread): the controller stores it, sends what the
+        instrument needs and posts the editor's event; the host hears of it (at once with a
+        gesture on the host's own thread, else with the next block); the history gets it
+        through a lock-free queue that the message thread drains. Never blocks, never
+        allocates. */
+    void applyEdit (const ProgramEdit& edit) override;
 
     /** The edits until endEditGesture form one step of the history (a drag). */
     void beginEditGesture();
@@ -125,9 +131,9 @@ public:
         follows with an edit-buffer dump, and switching back restores the edits exactly. */
     void setComparing (bool shouldCompare);
 
-    /** An edit (message thread): tells the host, applies it (side effects: program selection,
-        slider controllers, NRPN) and posts the editor's event. Records nothing. */
-    void cableValueChanged (int index, int value, bool final, bool applySideEffects, bool postEvent);
+    /** Hands the changes the entry queued to the history (message thread); an edit while
+        comparing leaves compare mode. */
+    void takeEditNotes();
 
     /** Reports the instrument's edits waiting in the controller's host queue to the host
         (audio thread in processBlock; the message thread while no audio runs). */
@@ -147,9 +153,24 @@ private:
                           const juce::File& applicationDataFolder);
 
     //==============================================================================
+    /** What the history needs of one change: copied into the queue by the entry. */
+    struct EditNote
+    {
+        ProgramEdit::Origin origin = ProgramEdit::Origin::editor;
+        bool wholeProgram = false;
+        int index = 0, before = 0, after = 0, slot = 0;
+        juce::uint32 timeMs = 0;
+        ProgramRecord program {};
+    };
+
     void timerCallback() override;
-    void watchProgram();
-    void replaceProgram (const ProgramRecord& record);
+    void applyParameterEdit (const ProgramEdit& edit);
+    void applyProgramEdit (const ProgramEdit& edit);
+    void applyControllerEdit (const ProgramEdit& edit);
+    void reportEdit (int hostIndex, float normalisedValue, bool endsGesture);
+    void reportProgram (const ProgramRecord& before, const ProgramRecord& after);
+    void queueNote (const EditNote& note);
+    void recordNote (const EditNote& note);
     int currentSlot() const noexcept;
     void beginGesture (int hostIndex);
     void endGesture (int hostIndex);
@@ -161,7 +182,6 @@ private:
     void wrapTouchedInGestures (bool callHost);
     int scaledHostValue (int hostIndex, float normalisedValue) const;
     juce::uint32 programGenerationOf (int hostIndex) const noexcept;
-    void applyControllerParameter (int hostIndex, int value);
     int scaledProgramValue (int parameter, float normalisedValue) const;
     juce::String slotText (int slot);
     void updateHostPosition();
@@ -204,8 +224,12 @@ private:
     // Message thread: the undo history and the edited program while the stored one is compared.
     std::unique_ptr<EditHistory> history;
     bool comparing = false;
-    int comparedSlot = -1;
     ProgramRecord editedWhileComparing {};
+
+    // Any thread pushes the changes of the entry; the message thread hands them to the history.
+    // When it overflows, the history starts again from the current program.
+    LockFreeQueue<EditNote> editNotes { 256 };
+    std::atomic<bool> editNotesLost { false };
 
     // Created in the constructor, read-only afterwards.
     juce::Array<HostParameter*> hostParameters;

@@ -239,7 +239,7 @@ TEST_F (BankView, AClickSelectsTheProgramOnTheInstrumentOrLoadsThePluginsCopy)
 
 TEST_F (BankView, AuditionSendsTheEditBufferOnlyAndOneClickBringsTheEditsBack)
 {
-    controller.notifyChange (1, 61, true);         // an edit of the current program
+    controller.applyEdit ({ ProgramEdit::Origin::editor, 1, 61 });         // an edit of the current program
     pump (50);
     const auto edited = controller.currentProgramData();
     const auto instrumentBank = rig.simulator.program (0, 4);
@@ -384,7 +384,7 @@ TEST_F (BankView, WriteStoresRenamedProgramOnBothSidesAndTheCheckReportsAFaultyS
         controller.setCurrentBank (0);
         controller.setCurrentProgramNumber (0);
         controller.storeProgram (false, 0, 0, namedProgram ("Before Write", 3));
-        controller.notifyChange (1, 55, true);
+        controller.applyEdit ({ ProgramEdit::Origin::editor, 1, 55 });
         pump (50);
         const auto edited = controller.currentProgramData();
 

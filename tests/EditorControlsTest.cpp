@@ -4,6 +4,7 @@
 #include "DeviceRig.h"
 #include "EditorTestSupport.h"
 
+#include "editor/KeyBrd.h"
 #include "editor/controls/Check_But.h"
 #include "editor/controls/CorButton.h"
 #include "editor/controls/GroupImg.h"
@@ -370,7 +371,8 @@ namespace
 
 TEST_F (EditorWheel, PitchWheelSpringsBackToTheCentreAndSendsIt)
 {
-    WheelCnt pitch (processor, 64, true);
+    WheelCnt pitch (64, true);
+    KeyBrd::connectWheel (pitch, processor);
     pitch.placeWheel (110);
     EXPECT_EQ (pitch.getBounds(), juce::Rectangle<int> (110, 45, 31, 112));
 
@@ -386,7 +388,8 @@ TEST_F (EditorWheel, PitchWheelSpringsBackToTheCentreAndSendsIt)
 
 TEST_F (EditorWheel, ModulationWheelClampsSendsControllerOneAndShowsWithoutSending)
 {
-    WheelCnt mod (processor, 0, false);
+    WheelCnt mod (0, false);
+    KeyBrd::connectWheel (mod, processor);
     mod.placeWheel (170);
 
     press (mod, 15, 100);

@@ -446,7 +446,7 @@ TEST_F (EditorWithRecorder, ChannelMenuChangesTheChannelOfWhatIsSent)
     EXPECT_EQ (controller.getSettings().channel(), 5);
     rig.service.take();
 
-    controller.notifyChange (1, 60, true);        // "Pitch 2" of layer A
+    controller.applyEdit ({ ProgramEdit::Origin::editor, 1, 60 });        // "Pitch 2" of layer A
     const auto sent = rig.service.takeMessages();
     ASSERT_FALSE (sent.empty());
     for (const auto& m : sent)

@@ -296,7 +296,7 @@ namespace
         {
             rig.service.take();
             const double before = juce::Time::getMillisecondCounterHiRes();
-            controller.setParameterFromHost (1, value);
+            controller.applyEdit ({ ProgramEdit::Origin::host, 1, value });
             const double after = juce::Time::getMillisecondCounterHiRes();
             const auto calls = rig.service.take();
             EXPECT_FALSE (calls.empty());

@@ -8,6 +8,7 @@
 #include "editor/EditorPanel.h"
 #include "editor/MainComp.h"
 #include "host/TonvexAudioProcessor.h"
+#include "model/ProgramDiff.h"
 #include "model/ProgramFiles.h"
 
 using namespace EditorTest;
@@ -236,4 +237,167 @@ TEST_F (UndoWithInstrument, CompareSwitchesToTheStoredProgramAndBackByteForByteA
     EXPECT_EQ (controller.getValue (85), stored[85]);
     EXPECT_FALSE (processor.getHistory().canUndo());
     EXPECT_TRUE (instrumentAndHostFollow());
+}
+
+//==============================================================================
+namespace
+{
+    /** The last value each of the plug-in's parameters reported to the host. */
+    struct HostReports : public juce::AudioProcessorParameter::Listener
+    {
+        explicit HostReports (juce::AudioProcessor& p) : processor (p)
+        {
+            for (auto* parameter : processor.getParameters())
+                parameter->addListener (this);
+        }
+
+        ~HostReports() override
+        {
+            for (auto* parameter : processor.getParameters())
+                parameter->removeListener (this);
+        }
+
+        void parameterValueChanged (int index, float value) override { last[index] = value; }
+        void parameterGestureChanged (int, bool) override {}
+
+        juce::AudioProcessor& processor;
+        std::map<int, float> last;
+    };
+}
+
+TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheHistoryFollowingAsItsOwn)
+{
+    enum class Wire { nrpn, bytes, nothing };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (UndoWithInstrument&)> act;
+        int index;                            // the model index that changes; -1 for a whole program
+        int value;
+        Wire wire;
+        std::vector<juce::uint8> bytes;       // Wire::bytes: what the instrument receives
+        int hostIndex;                        // the parameter the host hears of (-1: none)
+        bool hostReport;                      // the plug-in reports the value to the host
+        juce::String undoText;                // empty: no step
+    };
+
+    const auto& table = controller.getTable();
+    const int cutoffHost = table.hostIndexOf (85), resonanceHost = table.hostIndexOf (86), automatedHost = table.hostIndexOf (87);
+    const int modWheelHost = TonvexAudioProcessor::firstControllerHostIndex + 1;
+    const auto label = [&table] (int index) { return "Undo " + ProgramDiff::parameterLabel (index, table) + " "; };
+
+    rig.simulator.turnKnob (85, 64);
+    rig.simulator.turnKnob (86, 20);
+    ASSERT_TRUE (pumpUntil ([&] { return controller.getValue (86) == 20; }));
+    watched();
+    main.refreshAll();
+    processor.getHistory().reset (controller.currentProgramData(), slot());
+
+    // The clipboard holds the program as it starts; the cases before the paste change it.
+    const auto pasted = controller.currentProgramData();
+    const juce::String pastedName = [&] { DSI_Program p; p.setData (pasted.data(), pasted.size()); return p.nameText().trimEnd(); }();
+    main.handleEditMenu (1);
+    const int shape = (controller.getValue (12) + 3) % 19;
+
+    const Case cases[] = {
+        { "knob in the editor", [] (UndoWithInstrument& t) { t.control (3, 85).setValue (90, true); },
+          85, 90, Wire::nrpn, {}, cutoffHost, true, label (85) + "64 -> 90" },
+        { "menu in the editor", [shape] (UndoWithInstrument& t) { t.control (1, 12).handleValueMenu (shape + 1); },
+          12, shape, Wire::nrpn, {}, table.hostIndexOf (12), true, label (12) },
+        { "modulation wheel", [] (UndoWithInstrument& t) { t.main.getKeyboard().getModWheel().setWheel (77, true); },
+          -2, 77, Wire::bytes, { 0xB0, 0x01, 77 }, modWheelHost, true, {} },
+        { "host automation", [=] (UndoWithInstrument& t)
+          {
+              t.processor.setParameter (automatedHost, 33.0f / (float) t.processor.hostParameterMaximum (automatedHost));
+          }, 87, 33, Wire::nrpn, {}, automatedHost, false, {} },
+        { "knob turned on the instrument", [] (UndoWithInstrument& t) { t.rig.simulator.turnKnob (86, 50); },
+          86, 50, Wire::nothing, {}, resonanceHost, true, label (86) + "20 -> 50" },
+        { "program pasted", [] (UndoWithInstrument& t) { t.main.handleEditMenu (2); },
+          -1, 0, Wire::nothing, {}, -1, false, "Undo Program \"" + pastedName + "\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostReports reports { processor };
+        const int from = rig.simulator.receivedMessages().size();
+        const int stepsBefore = processor.getHistory().getNumSteps();
+
+        c.act (*this);
+
+        // The model holds the change, the history has its step (or none) as soon as it is there.
+        if (c.index >= 0)
+            ASSERT_TRUE (pumpUntil ([&] { return controller.getValue (c.index) == c.value; }));
+        else if (c.index == -1)
+            ASSERT_EQ (controller.currentProgramData(), pasted);
+
+        if (c.undoText.isEmpty())
+        {
+            EXPECT_EQ (processor.getHistory().getNumSteps(), stepsBefore);
+        }
+        else
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return processor.getHistory().getNumSteps() == stepsBefore + 1; }));
+            EXPECT_TRUE (processor.getHistory().undoText().startsWith (c.undoText)) << processor.getHistory().undoText();
+        }
+
+        // The instrument receives exactly what the origin needs, then the marker.
+        ASSERT_TRUE (rig.flushFrom (controller));
+        auto received = rig.received (from);
+        received.pop_back();
+
+        switch (c.wire)
+        {
+            case Wire::nrpn:
+                EXPECT_EQ (DeviceRig::dataEntries (received), (std::vector<std::pair<int, int>> { { table.nrpnOf (c.index), c.value } }));
+                break;
+            case Wire::bytes:
+                EXPECT_EQ (received, (std::vector<std::vector<juce::uint8>> { c.bytes }));
+                break;
+            case Wire::nothing:
+                EXPECT_TRUE (received.empty()) << received.size() << " messages";
+                break;
+        }
+
+        // The host reads the new value, and hears of it unless it made the change itself.
+        if (c.hostIndex >= 0)
+        {
+            const float expected = (float) c.value / (float) processor.hostParameterMaximum (c.hostIndex);
+            EXPECT_NEAR (processor.getParameter (c.hostIndex), expected, 1.0e-6f);
+
+            if (c.hostReport)
+                EXPECT_TRUE (pumpUntil ([&] { return reports.last.count (c.hostIndex) != 0
+                                                     && std::abs (reports.last[c.hostIndex] - expected) < 1.0e-6f; }));
+        }
+
+        EXPECT_TRUE (hostShowsModel());
+    }
+
+    // Undo goes back through every recorded step; automation stays as the host set it.
+    while (processor.getHistory().canUndo())
+        processor.undo();
+
+    EXPECT_EQ (controller.getValue (85), 64);
+    EXPECT_EQ (controller.getValue (86), 20);
+    EXPECT_EQ (controller.getValue (87), 33);
+    EXPECT_TRUE (instrumentAndHostFollow());
+}
+
+TEST_F (UndoWithInstrument, APitchWheelMoveRightAfterTheInstrumentsBendReachesTheInstrument)
+{
+    rig.simulator.sendPitchBend (1000);
+    ASSERT_TRUE (pumpUntil ([&] { return main.getKeyboard().getPitchWheel().getValue() == 1000 / 128; }));
+
+    // The host has just heard of the instrument's bend: its echoes are held off for a while,
+    // which must not hold off the editor's own wheel.
+    processor.reportInstrumentEdits (false);
+    const int from = rig.simulator.receivedMessages().size();
+    main.getKeyboard().getPitchWheel().setWheel (80, true);
+
+    ASSERT_TRUE (rig.flushFrom (controller));
+    auto received = rig.received (from);
+    received.pop_back();
+    EXPECT_EQ (received, (std::vector<std::vector<juce::uint8>> { { 0xE0, 0x00, 80 } }));
+    EXPECT_NEAR (processor.getParameter (TonvexAudioProcessor::pitchBendHostIndex), 80.0f * 128.0f / 16383.0f, 1.0e-6f);
 }

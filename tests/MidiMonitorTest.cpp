@@ -267,7 +267,7 @@ TEST_F (EditorMidiMonitor, ShowsTheMessagesOfTheLinkBothWaysInWords)
 {
     struct Case { const char* what; std::function<void()> act; bool outgoing; juce::String line; };
     const Case cases[] = {
-        { "an edit", [&] { controller.notifyChange (85, 80, true); }, true, "A LPF Freq = 80" },
+        { "an edit", [&] { controller.applyEdit ({ ProgramEdit::Origin::editor, 85, 80 }); }, true, "A LPF Freq = 80" },
         { "a knob on the instrument", [&] { rig.simulator.turnKnob (85, 33); }, false, "A LPF Freq = 33" },
         { "a program chosen here", [&] { controller.selectProgram (2 * 99 + 16, true, false); }, true, "Program change U3 P 17 (ch 1)" },
         { "a program picked there", [&] { rig.simulator.pickProgram (1, 4); }, false, "Program change U2 P 5 (ch 1)" },

@@ -220,9 +220,11 @@ TEST_F (Processor, ProgramNumberSelectsASlotOnTheInstrument)
     EXPECT_TRUE (rig.received().empty());
 
     auto& controller = processor.getController();
-    controller.setValue (1024, 5 * 99);
+    controller.setCurrentBank (5);
+    controller.setCurrentProgramNumber (0);
     EXPECT_EQ (processor.getParameterText (618), "F 2: P 1 " + controller.getBank (5).slotName (0));
-    controller.setValue (1024, 98);
+    controller.setCurrentBank (0);
+    controller.setCurrentProgramNumber (98);
     EXPECT_EQ (processor.getParameterText (618), "U 1: P 99 " + controller.getBank (0).slotName (98));
 }
 
@@ -232,9 +234,9 @@ TEST_F (Processor, EditorEditsOpenOneGestureThatEndsAfterTheLastEdit)
     auto& controller = processor.getController();
     takeEvents (controller);
 
-    controller.notifyChange (index, 10, false);
-    controller.notifyChange (index, 11, false);
-    controller.notifyChange (index, 12, false);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, index, 10, ProgramEdit::Gesture::move });
+    processor.applyEdit ({ ProgramEdit::Origin::editor, index, 11, ProgramEdit::Gesture::move });
+    processor.applyEdit ({ ProgramEdit::Origin::editor, index, 12, ProgramEdit::Gesture::move });
 
     EXPECT_EQ (host.kindsFor (hostIndex), "bvvv");
     EXPECT_FLOAT_EQ (host.lastValue (hostIndex), 12.0f / 255.0f);
@@ -246,7 +248,7 @@ TEST_F (Processor, EditorEditsOpenOneGestureThatEndsAfterTheLastEdit)
 
 TEST_F (Processor, ProgramSelectionFromTheEditorIsOneFinalGesture)
 {
-    processor.getController().notifyChange (ParameterTable::programNumberIndex, 3 * 99 + 4, true);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, ParameterTable::programNumberIndex, 3 * 99 + 4 });
 
     EXPECT_EQ (host.kindsFor (618), "bve");
     EXPECT_FLOAT_EQ (host.lastValue (618), 301.0f / 791.0f);
@@ -429,7 +431,7 @@ TEST_F (Processor, HostNotesReachTheInstrumentAndInstrumentNotesReachTheHost)
 TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
 {
     auto& controller = processor.getController();
-    controller.setValue (85, 17);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, 17 });
     const auto current = controller.currentProgramData();
     const auto entryZeroBefore = controller.getProgramBank().slotRecord (0);
 
@@ -451,7 +453,7 @@ TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
     // With entry 7 chosen and then edited, the edited sound is saved; entry 7 stays as it was.
     processor.setCurrentProgram (7);
     const auto entry7 = controller.getProgramBank().slotRecord (7);
-    controller.setValue (85, entry7[85] == 44 ? 45 : 44);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, entry7[85] == 44 ? 45 : 44 });
     const auto edited = controller.currentProgramData();
 
     juce::MemoryBlock second;
@@ -467,7 +469,7 @@ TEST_F (Processor, StateSavesTheCurrentProgramWithItsEdits)
 TEST_F (Processor, StateRestoredIntoANewInstanceGivesTheSameSoundAndBytes)
 {
     processor.changeProgramName (4, "Saved Lead");
-    processor.getController().setValue (85, 99);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, 99 });
     const int cutoff = hostIndexOf (85);
     juce::MemoryBlock state;
     processor.getStateInformation (state);
@@ -519,7 +521,7 @@ TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
 {
     auto& controller = processor.getController();
     processor.setCurrentProgram (3);
-    controller.setValue (85, 33);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, 33 });
     const auto current = controller.currentProgramData();
 
     juce::MemoryBlock chunk;
@@ -527,7 +529,7 @@ TEST_F (Processor, CurrentProgramChunkGoesToTheCurrentEntry)
     ASSERT_EQ (chunk.getSize(), 1057u);
     EXPECT_EQ (controller.getProgramBank().slotRecord (3), current);
 
-    controller.setValue (85, 44);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, 44 });
     takeEvents (controller);
     processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_EQ (controller.currentProgramData(), current);
@@ -639,7 +641,7 @@ TEST_F (Processor, AProjectOpenedWhileTheInstrumentIsSilentIsRecalledWhenItAnswe
 
     // It answers the editor's next probe: the sound goes out once, with the edit made
     // in the meantime, since that is what the editor shows.
-    controller.setValue (85, 3);
+    processor.applyEdit ({ ProgramEdit::Origin::editor, 85, 3 });
     auto expected = saved;
     expected[85] = 3;
     rig.simulator.setSilent (false);

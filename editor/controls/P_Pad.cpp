@@ -1,6 +1,5 @@
 #include "P_Pad.h"
 
-#include "host/TonvexAudioProcessor.h"
 #include "model/ParameterTable.h"
 
 namespace
@@ -8,7 +7,7 @@ namespace
     constexpr float padUnit = 1.4545455f;
 }
 
-P_Pad::P_Pad (TonvexAudioProcessor& p) : processor (p)
+P_Pad::P_Pad()
 {
 }
 
@@ -18,12 +17,8 @@ void P_Pad::setScale (float s)
     repaint();
 }
 
-void P_Pad::refreshFromController()
+void P_Pad::showValues (int v, int h)
 {
-    auto& controller = processor.getController();
-    const int v = controller.getValue (ParameterTable::slider1Index);
-    const int h = controller.getValue (ParameterTable::slider2Index);
-
     if (v != vertical || h != horizontal)
     {
         vertical = v;
@@ -34,7 +29,8 @@ void P_Pad::refreshFromController()
 
 void P_Pad::send (int index, int value)
 {
-    processor.cableValueChanged (index, value, false, true, true);
+    if (onValueChange != nullptr)
+        onValueChange (index, value);
 }
 
 //==============================================================================
@@ -102,12 +98,12 @@ void P_Pad::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    auto& controller = processor.getController();
+    const auto latched = [this] (int latchIndex) { return isLatched != nullptr && isLatched (latchIndex); };
 
-    if (controller.getValue (ParameterTable::sliderLatch1Index) == 0 && vertical != 0)
+    if (! latched (ParameterTable::sliderLatch1Index) && vertical != 0)
         send (ParameterTable::slider1Index, vertical = 0);
 
-    if (controller.getValue (ParameterTable::sliderLatch2Index) == 0 && horizontal != 0)
+    if (! latched (ParameterTable::sliderLatch2Index) && horizontal != 0)
         send (ParameterTable::slider2Index, horizontal = 0);
 
     repaint();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class TonvexAudioProcessor;
+#include <functional>
 
 //==============================================================================
 /**
@@ -13,14 +12,19 @@ class TonvexAudioProcessor;
 class P_Pad : public juce::Component
 {
 public:
-    /** A pad that plays through the processor's slider parameters. */
-    explicit P_Pad (TonvexAudioProcessor&);
+    /** A pad that plays the slider parameters through onValueChange. */
+    P_Pad();
 
     /** Draws at scale s (the owner sets the bounds). */
     void setScale (float s);
 
-    /** Repaints from the controller's slider state (the sliders event). */
-    void refreshFromController();
+    /** Shows the model's slider 1 (vertical) and slider 2 (horizontal) values. */
+    void showValues (int vertical, int horizontal);
+
+    /** Reports a value the person played: the slider parameter's model index and value. */
+    std::function<void (int index, int value)> onValueChange;
+    /** Asks whether the latch of a slider parameter (its model index) holds it on release. */
+    std::function<bool (int latchIndex)> isLatched;
 
     /** The vertical value shown (slider 1). */
     int getVertical() const noexcept { return vertical; }
@@ -36,7 +40,6 @@ private:
     void follow (juce::Point<float>);
     void send (int index, int value);
 
-    TonvexAudioProcessor& processor;
     float scale = 1.0f;
     int vertical = 0, horizontal = 0;
 

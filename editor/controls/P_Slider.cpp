@@ -1,6 +1,5 @@
 #include "P_Slider.h"
 
-#include "host/TonvexAudioProcessor.h"
 #include "model/ParameterTable.h"
 
 namespace
@@ -9,8 +8,8 @@ namespace
     constexpr int thresholds[] = { 0, 12, 24, 33, 50, 63, 88, 100, 113 };
 }
 
-P_Slider::P_Slider (TonvexAudioProcessor& p, int sliderNumber)
-    : processor (p), mode (sliderNumber == 2 ? 2 : 1)
+P_Slider::P_Slider (int sliderNumber)
+    : mode (sliderNumber == 2 ? 2 : 1)
 {
 }
 
@@ -25,12 +24,8 @@ void P_Slider::setScale (float s)
     repaint();
 }
 
-void P_Slider::refreshFromController()
+void P_Slider::showValues (int newPosition, int newPressure)
 {
-    auto& controller = processor.getController();
-    const int newPosition = controller.getValue (positionIndex());
-    const int newPressure = controller.getValue (ParameterTable::sliderPressureIndex);
-
     if (newPosition != position || newPressure != pressure)
     {
         position = newPosition;
@@ -41,7 +36,8 @@ void P_Slider::refreshFromController()
 
 void P_Slider::send (int index, int value)
 {
-    processor.cableValueChanged (index, value, false, true, true);
+    if (onValueChange != nullptr)
+        onValueChange (index, value);
 }
 
 //==============================================================================
@@ -101,9 +97,7 @@ void P_Slider::mouseUp (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown())
         return;
 
-    const int latch = processor.getController().getValue (mode == 1 ? ParameterTable::sliderLatch1Index
-                                                                     : ParameterTable::sliderLatch2Index);
-    if (latch != 0)
+    if (isLatched != nullptr && isLatched (mode == 1 ? ParameterTable::sliderLatch1Index : ParameterTable::sliderLatch2Index))
         return;
 
     if (position != 0)

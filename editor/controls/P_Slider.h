@@ -1,14 +1,13 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class TonvexAudioProcessor;
+#include <functional>
 
 //==============================================================================
 /**
     One of the instrument's two touch sliders, played with the mouse: the height
     of the press is the position, a drag out to the right the pressure. Both go
-    out through the processor as the slider parameters; on release they return
+    out through onValueChange as the slider parameters; on release they return
     to 0 unless the slider's latch is on. The two columns of dots show the
     controller's slider state (position right, pressure left).
 */
@@ -16,13 +15,18 @@ class P_Slider : public juce::Component
 {
 public:
     /** Slider 1 or 2. */
-    P_Slider (TonvexAudioProcessor&, int sliderNumber);
+    explicit P_Slider (int sliderNumber);
 
     /** Draws at scale s (the owner sets the bounds). */
     void setScale (float s);
 
-    /** Repaints from the controller's slider state (the sliders event). */
-    void refreshFromController();
+    /** Shows the model's position and pressure (the sliders event). */
+    void showValues (int position, int pressure);
+
+    /** Reports a value the person played: the slider parameter's model index and value. */
+    std::function<void (int index, int value)> onValueChange;
+    /** Asks whether the latch of a slider parameter (its model index) holds it on release. */
+    std::function<bool (int latchIndex)> isLatched;
 
     /** The position shown. */
     int getPosition() const noexcept { return position; }
@@ -38,7 +42,6 @@ private:
     void send (int index, int value);
     int positionIndex() const noexcept;
 
-    TonvexAudioProcessor& processor;
     const int mode;
     float scale = 1.0f;
     int position = 0, pressure = 0;

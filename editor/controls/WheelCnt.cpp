@@ -1,6 +1,6 @@
 #include "WheelCnt.h"
 #include "editor/EditorArt.h"
-#include "host/TonvexAudioProcessor.h"
+#include "device/midi/MidiProtocol.h"
 
 namespace
 {
@@ -9,8 +9,8 @@ namespace
     int frameOf (float value) { return (int) (value * framesPerValue); }
 }
 
-WheelCnt::WheelCnt (TonvexAudioProcessor& p, int v, bool s)
-    : processor (p), value ((float) juce::jlimit (0, 127, v)), spring (s),
+WheelCnt::WheelCnt (int v, bool s)
+    : value ((float) juce::jlimit (0, 127, v)), spring (s),
       strip (EditorArt::get (EditorArt::wheelStrip))
 {
     frame = frameOf (value);
@@ -48,15 +48,12 @@ void WheelCnt::setWheel (int v, bool send)
 void WheelCnt::sendValue (int v)
 {
     // The one place where a wheel's movement leaves the editor.
-    // The host parameter takes the value and sends it: the host records the
-    // movement and the instrument hears it on the controller's channel.
-    const int hostIndex = spring ? TonvexAudioProcessor::pitchBendHostIndex
-                                 : TonvexAudioProcessor::firstControllerHostIndex + 1;
-    const int hostValue = spring ? (int) ((float) v * 128.0f) : v;
-    const float maximum = spring ? 16383.0f : 127.0f;
+    const int hostIndex = spring ? MidiProtocol::HostIndex::pitchBend
+                                 : MidiProtocol::HostIndex::firstController + MidiProtocol::modWheel;
+    const int hostValue = spring ? v * 128 : v;
 
-    if (auto* parameter = processor.getParameters()[hostIndex])
-        parameter->setValueNotifyingHost ((float) hostValue / maximum);
+    if (onValueChange != nullptr)
+        onValueChange (hostIndex, hostValue);
 }
 
 void WheelCnt::paint (juce::Graphics& g)

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class TonvexAudioProcessor;
+#include <functional>
 
 //==============================================================================
 /**
     A performance wheel: the pitch wheel (springs back to the middle on
-    release) or the modulation wheel. Moving it sets the host's pitch-bend or
-    controller-1 parameter, which sends the message to the instrument on the
-    controller's channel; incoming values are only shown.
+    release) or the modulation wheel. A movement is reported as the value of
+    the host's pitch-bend or controller-1 parameter (onValueChange), which the
+    owner hands to the edit entry; incoming values are only shown.
 */
 class WheelCnt : public juce::Component
 {
@@ -18,7 +17,11 @@ public:
     static constexpr int springValue = 64;
 
     /** A wheel with a starting value; spring makes it the pitch wheel. */
-    WheelCnt (TonvexAudioProcessor& processor, int value, bool spring);
+    WheelCnt (int value, bool spring);
+
+    /** A movement: the host index of the wheel's parameter and its value (pitch bend 0..16383,
+        modulation 0..127). */
+    std::function<void (int hostIndex, int hostValue)> onValueChange;
 
     /** Places it at (x, 45, 31, 112) times the scale. */
     void placeWheel (int x);
@@ -45,7 +48,6 @@ public:
 private:
     void sendValue (int v);
 
-    TonvexAudioProcessor& processor;
     float value = 0.0f;
     int frame = 0;
     bool spring;
