@@ -326,7 +326,7 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
 
         c.act (*this);
 
-        // The model holds the change, the history has its step (or none) as soon as it is there.
+        // The model holds the change; the history has its step, or none once it took what came.
         if (c.index >= 0)
             ASSERT_TRUE (pumpUntil ([&] { return controller.getValue (c.index) == c.value; }));
         else if (c.index == -1)
@@ -334,6 +334,7 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
 
         if (c.undoText.isEmpty())
         {
+            processor.takeEditNotes();
             EXPECT_EQ (processor.getHistory().getNumSteps(), stepsBefore);
         }
         else
