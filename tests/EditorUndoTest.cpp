@@ -299,6 +299,7 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
     const juce::String pastedName = [&] { DSI_Program p; p.setData (pasted.data(), pasted.size()); return p.nameText().trimEnd(); }();
     main.handleEditMenu (1);
     const int shape = (controller.getValue (12) + 3) % 19;
+    const int category = (controller.getValue (ProgramFormat::categoryOffset) + 1) % ParDes::numCategories;
 
     const Case cases[] = {
         { "knob in the editor", [] (UndoWithInstrument& t) { t.control (3, 85).setValue (90, true); },
@@ -313,6 +314,8 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
           }, 87, 33, Wire::nrpn, {}, automatedHost, false, {} },
         { "knob turned on the instrument", [] (UndoWithInstrument& t) { t.rig.simulator.turnKnob (86, 50); },
           86, 50, Wire::nothing, {}, resonanceHost, true, label (86) + "20 -> 50" },
+        { "category menu", [category] (UndoWithInstrument& t) { t.main.handleCategoryMenu (MainComp::currentProgramCategory, 0, 0, category + 1); },
+          ProgramFormat::categoryOffset, category, Wire::nothing, {}, -1, false, "Undo Program \"" + pastedName + "\"" },
         { "program pasted", [] (UndoWithInstrument& t) { t.main.handleEditMenu (2); },
           -1, 0, Wire::nothing, {}, -1, false, "Undo Program \"" + pastedName + "\"" },
     };
