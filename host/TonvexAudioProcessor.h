@@ -109,8 +109,8 @@ public:
         instrument's edits on the MIDI input thread): the controller stores it, sends what the
         instrument needs and posts the editor's event; the host hears of it (at once with a
         gesture on the host's own thread, else with the next block); the history gets it
-        through a lock-free queue that the message thread drains. Never blocks, never
-        allocates. */
+        through a lock-free queue that the message thread drains. On the audio and MIDI
+        threads it neither waits nor allocates. */
     void applyEdit (const ProgramEdit& edit) override;
 
     /** The edits until endEditGesture form one step of the history (a drag). */
