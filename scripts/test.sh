@@ -74,6 +74,7 @@ echo "AddressSanitizer and UndefinedBehaviorSanitizer runs clean ($SECONDS s so 
 
 sanitized_build "thread" build-tsan TonvexTests TonvexHostTests
 run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests:CrashSafeFiles*"
-run_gui build-tsan/tests/TonvexHostTests
+# A program built without ThreadSanitizer (the third-party scanner) cannot load a bundle built with it.
+run_gui build-tsan/tests/TonvexHostTests --gtest_filter='-HostIdentity.ThirdPartyScannerListsThePlugin'
 
 echo "ThreadSanitizer run clean. All tests passed in $SECONDS s."
