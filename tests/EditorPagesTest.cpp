@@ -1165,11 +1165,11 @@ TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
     // Copy, change on the instrument, paste: the pages show the copied program again.
     auto& level = *panel().getGroup (0, 1).findControl (8);
     const int copied = level.getShownValue();
-    main.copyCurrentProgram();
+    main.getCurrentProgram().copyCurrent();
     rig.simulator.turnKnob (8, (copied + 40) % 128);
     ASSERT_TRUE (pumpUntil ([&] { return level.getShownValue() == (copied + 40) % 128; }));
 
-    main.handleEditMenu (2);
+    main.getMenus().handleEditMenu (2);
     EXPECT_TRUE (pumpUntil ([&] { return level.getShownValue() == copied; }));
     EXPECT_TRUE (everyControlShowsTheModel());
 }
