@@ -162,15 +162,69 @@ static void refreshAfterProgramChange (benchmark::State& state)
 }
 BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
 
+namespace
+{
+    /** Collects what a component asks to have repainted, as its window would, and paints
+        just that into an image of the component's size, as the window's next paint would. */
+    struct RepaintedArea
+    {
+        /** Hears the component's repaint requests (the component owns it). */
+        struct Listener : public juce::CachedComponentImage
+        {
+            Listener (juce::Component& c, juce::RectangleList<int>& a) : component (c), area (a) {}
+
+            bool invalidateAll() override                            { area.add (component.getLocalBounds()); return false; }
+            bool invalidate (const juce::Rectangle<int>& r) override { area.add (r); return false; }
+            void paint (juce::Graphics&) override {}
+            void releaseResources() override {}
+
+            juce::Component& component;
+            juce::RectangleList<int>& area;
+        };
+
+        explicit RepaintedArea (juce::Component& c)
+            : component (c), image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true)
+        {
+            component.setCachedComponentImage (new Listener (component, area));
+        }
+
+        ~RepaintedArea() { component.setCachedComponentImage (nullptr); }
+
+        /** Paints the area asked for since the last call; false when nothing was asked. */
+        bool paintAskedArea()
+        {
+            if (area.isEmpty())
+                return false;
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            component.paintEntireComponent (g, true);
+            area.clear();
+            return true;
+        }
+
+        juce::Component& component;
+        juce::Image image;
+        juce::RectangleList<int> area;
+    };
+}
+
+// A program change as the person sees it: the refresh, then the window's paint of what
+// the refresh asked to have repainted on the page in view.
 static void refreshAndRepaintPage (benchmark::State& state)
 {
     ProgramSwap swap;
+    RepaintedArea window (swap.main.getEditorPanel());
+    swap.next();
+    window.paintAskedArea();
 
     for (auto _ : state)
     {
         swap.next();
-        benchmark::DoNotOptimize (firstPaint (swap.main.getEditorPanel()).getPixelAt (60, 100));
+        benchmark::DoNotOptimize (window.paintAskedArea());
     }
+
+    BenchGoal::set (state, "time <= 2 ms");
 }
 BENCHMARK (refreshAndRepaintPage)->Unit (benchmark::kMillisecond);
 
