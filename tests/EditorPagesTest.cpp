@@ -1049,6 +1049,65 @@ TEST_F (PagesInTheEditor, AProgramFromTheInstrumentShowsInEveryControl)
     EXPECT_TRUE (pumpUntil ([&] { return everyControlShowsTheModel(); }));
 }
 
+TEST_F (PagesInTheEditor, APageShowsTheProgramAndTheInstrumentsEditsWhenItComesIntoView)
+{
+    // What the panel shows on a page, read from its children as a window paints them: the
+    // controls in view whose value differs from the model.
+    const auto staleControlsInView = [this] (int page, int& inView)
+    {
+        panel().selectPage (page);
+        juce::StringArray stale;
+        inView = 0;
+
+        for (auto* child : panel().getChildren())
+            if (auto* group = dynamic_cast<GroupClass*> (child); group != nullptr && group->isInView())
+                for (auto* c : group->getControls())
+                {
+                    ++inView;
+                    const int model = juce::jlimit (c->getMinimum(), c->getMaximum(), controller.getValue (c->getModelIndex()));
+
+                    if (c->getShownValue() != model)
+                        stale.add (c->getLabel() + " " + juce::String (c->getModelIndex()));
+                }
+
+        return stale;
+    };
+
+    const auto turnOnInstrument = [this] (int index, int value)
+    {
+        ASSERT_NE (controller.getValue (index), value);
+        rig.simulator.turnKnob (index, value);
+        ASSERT_TRUE (pumpUntil ([&] { return controller.getValue (index) == value; }));
+        pump (50);
+    };
+
+    // A knob turned on the instrument while its page (3) is out of view.
+    int inView = 0;
+    EXPECT_TRUE (staleControlsInView (3, inView).isEmpty());
+    panel().selectPage (1);
+    turnOnInstrument (85, controller.getValue (85) == 33 ? 34 : 33);
+    EXPECT_EQ (staleControlsInView (3, inView).joinIntoString (", "), "");
+    panel().selectPage (1);
+
+    // A program change while page 3 is out of view and page 7 was never shown, then a knob
+    // of page 7 turned on the instrument.
+    const auto before = controller.currentProgramData();
+    rig.simulator.pickProgram (5, 17);
+    ASSERT_TRUE (pumpUntil ([&] { return controller.currentProgramData() == rig.simulator.program (5, 17); }, 5000));
+    turnOnInstrument (128, controller.getValue (128) == 201 ? 202 : 201);
+
+    int changed = 0;
+    for (int i = 0; i < 430; ++i)
+        changed += before[(size_t) i] != controller.currentProgramData()[(size_t) i] ? 1 : 0;
+    ASSERT_GT (changed, 50) << "the programs should differ on every page";
+
+    for (const int page : { 3, 7 })
+    {
+        EXPECT_EQ (staleControlsInView (page, inView).joinIntoString (", "), "") << "page " << page;
+        EXPECT_GT (inView, 20) << "page " << page;
+    }
+}
+
 TEST_F (PagesInTheEditor, EveryControlEditsItsParameterAndTheInstrumentEndsUpWithTheEditorsProgram)
 {
     // Every parameter a page should offer has a control.
