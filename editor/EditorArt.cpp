@@ -129,4 +129,18 @@ juce::Image get (Id id)
     const auto& e = entry (id);
     return juce::Image (juce::Image::ARGB, e.width, e.height, true);
 }
+
+juce::Image getScaled (Id id, int width, int height, juce::Graphics::ResamplingQuality quality)
+{
+    const auto key = (((((juce::int64) id * 8191 + width) * 8191) + height) * 4 + (int) quality) ^ 0x5ca1ed00000000LL;
+    auto image = juce::ImageCache::getFromHashCode (key);
+
+    if (image.isNull())
+    {
+        image = get (id).rescaled (width, height, quality);
+        juce::ImageCache::addImageToCache (image, key);
+    }
+
+    return image;
+}
 }

@@ -46,6 +46,9 @@ namespace EditorArt
     /** The decoded picture; an empty transparent image of its size when it is not embedded. */
     juce::Image get (Id id);
 
+    /** The picture rescaled to a size, made once and shared through JUCE's image cache. */
+    juce::Image getScaled (Id id, int width, int height, juce::Graphics::ResamplingQuality quality);
+
     /** True when the picture is embedded in the plug-in. */
     bool isEmbedded (Id id);
 

@@ -15,10 +15,13 @@ namespace
 
 EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     : processor (p),
-      // The logos are shown smaller than drawn: scaled once, with high quality, not at every paint.
-      wordmark (EditorArt::get (EditorArt::logoWordmark).rescaled (165, 25, juce::Graphics::highResamplingQuality)),
-      mark (EditorArt::get (EditorArt::logoMark).rescaled (47, 23, juce::Graphics::highResamplingQuality))
+      // The logos are shown smaller than drawn: scaled once a process, with high quality, not at every paint.
+      wordmark (EditorArt::getScaled (EditorArt::logoWordmark, 165, 25, juce::Graphics::highResamplingQuality)),
+      mark (EditorArt::getScaled (EditorArt::logoMark, 47, 23, juce::Graphics::highResamplingQuality))
 {
+    // Every pixel is the panel's own: nothing behind it needs painting.
+    setOpaque (true);
+
     libraryButton.setBounds (6, 4, 36, 36);
     display.setBounds (44, 2, 217, 46);
     addAndMakeVisible (libraryButton);

@@ -2,6 +2,7 @@
 
 #include "EditorFonts.h"
 #include "EditorPanel.h"
+#include "GroupImageCache.h"
 #include "host/TonvexAudioProcessor.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"
@@ -33,6 +34,11 @@ GroupClass::GroupClass (TonvexAudioProcessor& p, int groupId, int layerNumber)
         build();
     else
         park();
+
+    // The groups of the strip whose picture depends only on their controls draw through an
+    // image that the next editor can start from.
+    if (id > 0 && id < layerModeGroup)
+        setCachedComponentImage (new GroupImageCache (*this));
 }
 
 void GroupClass::build()
@@ -45,7 +51,11 @@ void GroupClass::build()
     setScale (scale);
 }
 
-GroupClass::~GroupClass() = default;
+GroupClass::~GroupClass()
+{
+    if (auto* cache = dynamic_cast<GroupImageCache*> (getCachedComponentImage()))
+        cache->keepForNextEditor();
+}
 
 juce::String GroupClass::titleOf (int groupId)
 {

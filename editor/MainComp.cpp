@@ -117,6 +117,7 @@ void MainComp::readLayout()
     if (! layout.has_value())
         return;
 
+    layoutRead = layout->toBytes();
     geometry.mainBounds = layout->window;
     geometry.panelBounds = geometry.storedPanelBounds = layout->panel;
     geometry.keyboardBounds = geometry.storedKeyboardBounds = layout->keyboard;
@@ -132,7 +133,10 @@ void MainComp::writeLayout() const
     layout.keyboard = { 0, 0, geometry.keyboardBounds.getWidth(), geometry.keyboardBounds.getHeight() };
     layout.zoom = geometry.zoom;
     layout.keyboardScale = geometry.storedKeyboardScale;
-    layout.write (controller.getApplicationDataFolder());
+
+    // An editor opened and closed without a change leaves the file as it was.
+    if (layout.toBytes() != layoutRead)
+        layout.write (controller.getApplicationDataFolder());
 }
 
 void MainComp::setDisplayAreaForTesting (juce::Rectangle<int> area)

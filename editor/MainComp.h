@@ -215,6 +215,7 @@ private:
     TonvexAudioProcessor& processor;
     MidiCntrState& controller;
     Geometry geometry;
+    juce::MemoryBlock layoutRead;
     FileMan fileMan;
 
     CurrentProgramActions currentProgram;

@@ -1211,6 +1211,58 @@ TEST (PagesLargeZoom, Screenshot)
     EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-zoom-150"));
 }
 
+TEST (PagesReopened, AnEditorOpenedAgainShowsTheProgramOfNowNotTheOneTheLastEditorShowed)
+{
+    // Each group in view, as the panel paints it (through the group's image, which may
+    // come from the editor before), against the group drawn directly. Edges may differ by
+    // a shade; a picture of another program differs by whole pointers and texts.
+    const auto stalePixels = [] (MainComp& main)
+    {
+        auto& panel = main.getEditorPanel();
+        juce::Image painted (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+        {
+            juce::Graphics g (painted);
+            panel.paintEntireComponent (g, true);
+        }
+
+        int stale = 0, groups = 0;
+
+        for (auto* child : panel.getChildren())
+            if (auto* group = dynamic_cast<GroupClass*> (child); group != nullptr && group->isInView())
+            {
+                ++groups;
+                const auto direct = group->createComponentSnapshot (group->getLocalBounds());
+                const auto area = group->getBounds().getIntersection (panel.getLocalBounds());
+
+                for (int y = 0; y < area.getHeight(); ++y)
+                    for (int x = 0; x < area.getWidth(); ++x)
+                    {
+                        const auto a = painted.getPixelAt (area.getX() + x, area.getY() + y);
+                        const auto b = direct.getPixelAt (x, y);
+                        const int d = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                  std::abs (a.getBlue() - b.getBlue()));
+                        stale += d > 40 ? 1 : 0;
+                    }
+            }
+
+        EXPECT_GT (groups, 2);
+        return stale;
+    };
+
+    ScopedDisplay display ({ 0, 0, 1920, 1200 });
+    DeviceRig::SimulatedRig rig;
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
+    auto& controller = processor.getController();
+
+    // The same program twice (the kept pictures serve), then another one.
+    for (const int program : { 0, 0, 1 })
+    {
+        controller.getProgramBank().setCurrent (controller.getBank (4).slotRecord (program));
+        MainComp main (processor);
+        EXPECT_EQ (stalePixels (main), 0) << "program " << program;
+    }
+}
+
 TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
 {
     auto& girthB = *panel().getGroup (1, 2).findControl (512 + 77);
