@@ -143,4 +143,19 @@ juce::Image getScaled (Id id, int width, int height, juce::Graphics::ResamplingQ
 
     return image;
 }
+
+void drawFitted (juce::Graphics& g, Id id, juce::Rectangle<float> area)
+{
+    const auto whole = area.toNearestInt();
+
+    if (whole.isEmpty() || whole.toFloat() != area || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        g.drawImage (get (id), area, juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+
+    // The context's own resampling, done once instead of at every paint.
+    g.drawImageAt (getScaled (id, whole.getWidth(), whole.getHeight(), juce::Graphics::mediumResamplingQuality),
+                   whole.getX(), whole.getY());
+}
 }

@@ -102,9 +102,10 @@ void GroupImageCache::paint (juce::Graphics& g)
         validArea.clear();
         takeKeptImage (imageBounds);
 
-        // ARGB even for an opaque group: drawn as directly into a window's ARGB image, to the pixel.
+        // An opaque group is copied, not blended.
         if (image.isNull())
-            image = juce::Image (juce::Image::ARGB, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+            image = juce::Image (owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
+                                 juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
                                  ! owner.isOpaque());
     }
 
