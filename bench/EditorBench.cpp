@@ -5,13 +5,15 @@
 #include "device/midi/MidiOutputPort.h"
 #include "device/storage/DataFolder.h"
 #include "device/storage/PortFile.h"
+#include "editor/GroupImageCache.h"
 #include "editor/MainComp.h"
 #include "host/TonvexAudioProcessor.h"
 
-// The editor: opening it with all 40 parameter groups (against JUCE's generic
-// editor for the same processor), the refresh that follows every program
-// change, and a knob swept with the mouse: the CPU time per drag event and the
-// time from the mouse event to the NRPN bytes handed to the output port.
+// The editor: opening it (against JUCE's generic editor for the same processor;
+// again, and as the first editor of a process), the refresh and repaint that
+// follow every program change, and a knob swept with the mouse: the CPU time per
+// drag event and the time from the mouse event to the NRPN bytes handed to the
+// output port.
 
 namespace
 {
@@ -115,6 +117,21 @@ static void openEditor (benchmark::State& state)
     BenchGoal::set (state, "time <= 150 ms; time <= 1.0 x openGenericEditor");
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
+
+// The first editor of a process: no group starts from the picture an editor before it drew.
+static void openEditorFirstInProcess (benchmark::State& state)
+{
+    FixedDisplay display;
+    TonvexAudioProcessor processor;
+
+    for (auto _ : state)
+    {
+        GroupImageCache::forgetKeptImages();
+        MainComp main (processor);
+        benchmark::DoNotOptimize (firstPaint (main).getPixelAt (60, 20));
+    }
+}
+BENCHMARK (openEditorFirstInProcess)->Unit (benchmark::kMillisecond);
 
 static void openGenericEditor (benchmark::State& state)
 {
