@@ -8,6 +8,7 @@
 # (tests/fuzz/corpus/TARGET) and what earlier runs found (build-fuzz/corpus/TARGET);
 # the number of inputs each ran is printed at the end. A finding stops the
 # script; the input that did it is kept in build-fuzz/findings/TARGET.
+# TONVEX_FUZZ_RUNS=N ends each target after N inputs when that comes first.
 # SECONDS = 0: each target runs once over its committed seeds (what the test
 # command does).
 set -euo pipefail
@@ -53,12 +54,13 @@ for target in "${targets[@]}"; do
     fi
 
     echo "Fuzzing $target for $seconds s..."
-    nice -n 10 "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    nice -n 10 "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -runs="${TONVEX_FUZZ_RUNS:--1}" -print_final_stats=1 \
         -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" \
         "$work" "$seeds" >"$log" 2>&1 \
         || { tail -60 "$log" >&2; echo "$target found a fault: see $findings" >&2; exit 1; }
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    summary+=("$target: $runs inputs in $seconds s, no finding")
+    took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo "$seconds")
+    summary+=("$target: $runs inputs in $took s, no finding")
 done
 
 printf '%s\n' "${summary[@]}"

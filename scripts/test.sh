@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit, device,
-# host (the built VST3 bundle loaded by a host) and editor tests under Xvfb.
-# With --sanitizers, the tests again under AddressSanitizer +
-# UndefinedBehaviorSanitizer (with the fuzz targets over their seeds) and under
-# ThreadSanitizer.
+# host (the built VST3 bundle loaded by a host) and editor tests under Xvfb,
+# then the tests again under AddressSanitizer + UndefinedBehaviorSanitizer
+# (with the fuzz targets over their seeds) and under ThreadSanitizer.
+# --no-sanitizers leaves the sanitizer builds out (a quicker run while working).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitizers=0
-[ "${1:-}" = "--sanitizers" ] && sanitizers=1
+sanitizers=1
+[ "${1:-}" = "--no-sanitizers" ] && sanitizers=0
 
 bash scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
@@ -42,8 +42,10 @@ if [ "$repeat" -gt 0 ]; then
     run_gui build/tests/TonvexHostTests --gtest_filter='HostJack.*' --gtest_repeat="$repeat" --gtest_break_on_failure
 fi
 
+echo "The tests passed ($SECONDS s so far)."
+
 if [ "$sanitizers" = 0 ]; then
-    echo "All tests passed."
+    echo "All tests passed in $SECONDS s (sanitizer runs left out)."
     exit 0
 fi
 
@@ -68,9 +70,11 @@ run_gui build-asan/tests/TonvexTests --gtest_filter="$non_gui_tests"
 
 # The fuzz targets, once over each of their committed seeds (scripts/fuzz.sh fuzzes).
 build-asan/tests/fuzz/TonvexFuzzReplay tests/fuzz/corpus
+echo "AddressSanitizer and UndefinedBehaviorSanitizer runs clean ($SECONDS s so far)."
 
 sanitized_build "thread" build-tsan TonvexTests TonvexHostTests
 run_gui build-tsan/tests/TonvexTests --gtest_filter="$non_gui_tests:CrashSafeFiles*"
-run_gui build-tsan/tests/TonvexHostTests
+# A program built without ThreadSanitizer (the third-party scanner) cannot load a bundle built with it.
+run_gui build-tsan/tests/TonvexHostTests --gtest_filter='-HostIdentity.ThirdPartyScannerListsThePlugin'
 
-echo "All tests passed."
+echo "ThreadSanitizer run clean. All tests passed in $SECONDS s."

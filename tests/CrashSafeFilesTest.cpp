@@ -70,8 +70,7 @@ namespace
     {
         const std::vector<ProgramRecord> records (20, initProgram());
         const auto bytes = ProgramFiles::libraryFileBytes (records);
-        DataFolder::file (ProgramLibrary::fileName, folder).getParentDirectory().createDirectory();
-        DataFolder::file (ProgramLibrary::fileName, folder).replaceWithData (bytes.getData(), bytes.getSize());
+        DataFolder::writeAtomically (DataFolder::file (ProgramLibrary::fileName, folder), bytes.getData(), bytes.getSize());
     }
 
     juce::String checkLibrary (const juce::MemoryBlock& content)
@@ -170,6 +169,15 @@ TEST (CrashSafeFiles, AWriterKilledAtAnyPointLeavesAWholeFile)
                 const auto problem = kind.check (content);
                 ASSERT_TRUE (problem.isEmpty()) << problem << " after kill " << k;
             }
+
+            // What the killed writers left behind goes with the next write, once it is stale.
+            const auto stale = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (DataFolder::staleTemporarySeconds + 1);
+
+            for (auto& temp : DataFolder::leftTemporaries (file))
+                temp.setLastModificationTime (stale);
+
+            kind.prepare (folder.path());
+            EXPECT_TRUE (DataFolder::leftTemporaries (file).isEmpty());
         }
     }
 }

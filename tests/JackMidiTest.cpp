@@ -432,28 +432,42 @@ TEST_F (JackLink, AMessageSentAsSoonAsAPortOpensArrives)
 
 TEST_F (JackLink, WhatArrivesBetweenConnectingAndStartingAnInputIsDelivered)
 {
-    // A client of the test's own plays the instrument's part: it writes as soon
-    // as our input is connected to it, before the input is started.
-    auto sender = JackMidiClient::open (JackLibrary::getShared(), { "Tonvex test sender", {}, false });
-    ASSERT_NE (sender, nullptr);
-    JackMidiOutputPort senderOutput (sender, nullptr);
-    senderOutput.startBackgroundThread();
+    // A period the server misses (an XRun) loses what the clients wrote in it: that is
+    // the transport's loss, which the protocol above survives, not this port's. So the
+    // case is tried again until one try ran without an XRun; a port that loses what
+    // arrives before its start fails every try.
+    constexpr int maxTries = 5;
 
-    MidiRecorder recorder;
-    auto input = service.openInput (jackIdentifier (sender->getPortName (false)), &recorder);
-    ASSERT_NE (input, nullptr);
+    for (int attempt = 1;; ++attempt)
+    {
+        // A client of the test's own plays the instrument's part: it writes as soon
+        // as our input is connected to it, before the input is started.
+        auto sender = JackMidiClient::open (JackLibrary::getShared(), { "Tonvex test sender", {}, false });
+        ASSERT_NE (sender, nullptr);
+        JackMidiOutputPort senderOutput (sender, nullptr);
+        senderOutput.startBackgroundThread();
 
-    const Bytes first { 0xb0, 99, 3 }, second { 0xb0, 98, 4 }, afterStart { 0xb0, 6, 5 };
-    senderOutput.sendMessageNow (juce::MidiMessage (first.data(), (int) first.size()));
-    senderOutput.sendMessageNow (juce::MidiMessage (second.data(), (int) second.size()));
+        MidiRecorder recorder;
+        auto input = service.openInput (jackIdentifier (sender->getPortName (false)), &recorder);
+        ASSERT_NE (input, nullptr);
 
-    // Several periods pass before the owner gets round to starting the input.
-    juce::Thread::sleep (200);
-    input->start();
-    senderOutput.sendMessageNow (juce::MidiMessage (afterStart.data(), (int) afterStart.size()));
+        const Bytes first { 0xb0, 99, 3 }, second { 0xb0, 98, 4 }, afterStart { 0xb0, 6, 5 };
+        senderOutput.sendMessageNow (juce::MidiMessage (first.data(), (int) first.size()));
+        senderOutput.sendMessageNow (juce::MidiMessage (second.data(), (int) second.size()));
 
-    ASSERT_TRUE (recorder.waitForMessages (3, 5000));
-    EXPECT_EQ (recorder.messages(), (std::vector<Bytes> { first, second, afterStart }));
+        // Several periods pass before the owner gets round to starting the input.
+        juce::Thread::sleep (200);
+        input->start();
+        senderOutput.sendMessageNow (juce::MidiMessage (afterStart.data(), (int) afterStart.size()));
+        recorder.waitForMessages (3, 5000);
+        const std::vector<Bytes> expected { first, second, afterStart };
+
+        if (recorder.messages() != expected && sender->getNumXRuns() > 0 && attempt < maxTries)
+            continue;
+
+        EXPECT_EQ (recorder.messages(), expected) << sender->getNumXRuns() << " XRuns in the last of " << attempt << " tries";
+        break;
+    }
 }
 
 TEST (JackInstances, EachPluginInstanceHasAJackClientAndPortsOfItsOwn)

@@ -3,7 +3,6 @@
 #include "DesktopAtoms.h"
 #include "TestWatchdog.h"
 #include "TemporaryHome.h"
-#include "X11Atoms.h"
 
 // Every test runs with JUCE initialised (message manager, fonts) and in a
 // temporary home folder, so that nothing the tests start touches the user's files.
@@ -17,7 +16,6 @@ int main (int argc, char** argv)
     int result = 0;
 
     {
-        EditorTest::makeWindowManagerAtoms();
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }

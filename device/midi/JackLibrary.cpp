@@ -45,6 +45,7 @@ JackLibrary::JackLibrary (const juce::String& fileName)
     complete &= resolve (setErrorFunction, "jack_set_error_function");
     complete &= resolve (setInfoFunction, "jack_set_info_function");
     resolve (getCycleTimes, "jack_get_cycle_times");
+    resolve (setXRunCallback, "jack_set_xrun_callback");
 
     if (! complete)
     {

@@ -41,6 +41,7 @@ public:
     decltype (&::jack_set_process_callback) setProcessCallback = nullptr;
     decltype (&::jack_set_sample_rate_callback) setSampleRateCallback = nullptr;
     decltype (&::jack_set_port_connect_callback) setPortConnectCallback = nullptr;
+    decltype (&::jack_set_xrun_callback) setXRunCallback = nullptr;   // may be missing
     decltype (&::jack_get_sample_rate) getSampleRate = nullptr;
     decltype (&::jack_get_buffer_size) getBufferSize = nullptr;
     decltype (&::jack_get_time) getTime = nullptr;

@@ -189,6 +189,9 @@ bool JackMidiClient::activateAndRegisterPorts()
     jack.setPortConnectCallback (client, connectCallback, this);
     jack.onInfoShutdown (client, shutdownCallback, this);
 
+    if (jack.setXRunCallback != nullptr)
+        jack.setXRunCallback (client, xrunCallback, this);
+
     if (jack.activate (client) != 0)
         return false;
 
@@ -545,6 +548,12 @@ int JackMidiClient::processCallback (jack_nframes_t numFrames, void* self)
 int JackMidiClient::sampleRateCallback (jack_nframes_t rate, void* self)
 {
     static_cast<JackMidiClient*> (self)->sampleRate = (double) rate;
+    return 0;
+}
+
+int JackMidiClient::xrunCallback (void* self)
+{
+    ++static_cast<JackMidiClient*> (self)->xruns;
     return 0;
 }
 

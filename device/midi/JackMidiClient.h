@@ -138,6 +138,10 @@ public:
     /** Messages the input fifo had no room for. */
     int getNumDroppedMessages() const noexcept      { return droppedMessages; }
 
+    /** How many periods the server reported missed (XRuns) since this client opened: in
+        such a period MIDI events between clients can be lost or repeated. */
+    int getNumXRuns() const noexcept                { return xruns; }
+
 private:
     class PortWriter;
 
@@ -158,6 +162,7 @@ private:
     static int processCallback (jack_nframes_t numFrames, void* self);
     static int sampleRateCallback (jack_nframes_t rate, void* self);
     static void connectCallback (jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+    static int xrunCallback (void* self);
     static void shutdownCallback (jack_status_t code, const char* reason, void* self);
 
     void process (jack_nframes_t numFrames) noexcept;
@@ -193,7 +198,7 @@ private:
     bool handleClosed = false;
 
     std::atomic<double> sampleRate { 48000.0 };
-    std::atomic<int> droppedMessages { 0 };
+    std::atomic<int> droppedMessages { 0 }, xruns { 0 };
     std::atomic<juce::uint32> cyclesStarted { 0 }, cyclesRun { 0 };
 
     JackMidiFifo fromJack;

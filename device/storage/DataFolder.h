@@ -26,8 +26,18 @@ namespace DataFolder
 
     /** Writes the bytes to a temporary file beside the target, then renames it over the
         target, so that a crash mid-write leaves the previous file intact. Creates the
-        parent folder when missing. Returns false when nothing could be written. */
+        parent folder when missing. Returns false when nothing could be written. Temporaries
+        that writers killed mid-write left beside the target are removed first once they are
+        older than staleTemporarySeconds. */
     bool writeAtomically (const juce::File& target, const void* data, size_t size);
+
+    /** The hidden temporaries of writes of the target that never ended (or are under way). */
+    juce::Array<juce::File> leftTemporaries (const juce::File& target);
+
+    /** Removes the target's temporaries older than staleTemporarySeconds. */
+    void removeStaleTemporaries (const juce::File& target);
+
+    constexpr int staleTemporarySeconds = 30;
 
     /** Runs `update` while no other writer of the same file name runs, in this process or in
         another (instances in one host, another host, the file tool): a writer that re-reads,

@@ -25,18 +25,27 @@ namespace FuzzSupport
     }
 
     /** An application-data folder of this process's own, removed at exit. Every target
-        that touches files keeps them there, never in the user's folders. */
+        that touches files keeps them there, never in the user's folders. It lies in
+        memory where the system offers a memory file system: the file targets write
+        several files per input, and a disk would make them a hundred times slower. */
     inline const juce::File& scratchFolder()
     {
         struct Folder
         {
-            juce::TemporaryFile temp { "tonvex-fuzz" };
-            Folder()  { temp.getFile().createDirectory(); }
-            ~Folder() { temp.getFile().deleteRecursively(); }
+            static juce::File parent()
+            {
+                const juce::File memory ("/dev/shm");
+                return memory.isDirectory() && memory.hasWriteAccess()
+                         ? memory : juce::File::getSpecialLocation (juce::File::tempDirectory);
+            }
+
+            juce::File folder = parent().getNonexistentChildFile ("tonvex-fuzz", {}, false);
+            Folder()  { folder.createDirectory(); }
+            ~Folder() { folder.deleteRecursively(); }
         };
 
-        static const Folder folder;
-        return folder.temp.getFile();
+        static const Folder scratch;
+        return scratch.folder;
     }
 
     /** A file in the scratch folder holding exactly these bytes. */

@@ -102,17 +102,33 @@ namespace
         FUZZ_CHECK (fromDisk.has_value() == (size <= 4096));
     }
 
+    /** A factory bank's slots as the store's reader falls back to them, unpacked once. */
+    const juce::MemoryBlock& factorySlots (int bank)
+    {
+        static const auto banks = []
+        {
+            std::vector<juce::MemoryBlock> slots;
+
+            for (int b = 0; b < BankStore::numBanks; ++b)
+            {
+                Bank_Program factory ("Factory");
+                factory.loadFactoryBank (b % 4);
+                slots.push_back (factory.allSlotData());
+            }
+
+            return slots;
+        }();
+
+        return banks[(size_t) bank];
+    }
+
     void checkBankStore (const uint8_t* data, size_t size)
     {
         write (dataFile (BankStore::fileName), data, size);
-        juce::OwnedArray<Bank_Program> banks, factory;
+        juce::OwnedArray<Bank_Program> banks;
 
         for (int b = 0; b < BankStore::numBanks; ++b)
-        {
             banks.add (new Bank_Program ("Bank"));
-            factory.add (new Bank_Program ("Factory"));
-            factory.getLast()->loadFactoryBank (b % 4);
-        }
 
         const auto loaded = BankStore::load (banks, folder());
         FUZZ_CHECK (loaded.getSize() == (size_t) BankStore::numBanks * ProgramFormat::bankBytes);
@@ -126,7 +142,7 @@ namespace
             if (fromFile)
                 FUZZ_CHECK (std::memcmp (slots.getData(), data + offset, (size_t) ProgramFormat::bankBytes) == 0);
             else
-                FUZZ_CHECK (slots == factory[b]->allSlotData());
+                FUZZ_CHECK (slots == factorySlots (b));
         }
     }
 

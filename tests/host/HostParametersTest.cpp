@@ -160,8 +160,12 @@ TEST (HostState, ThePluginKeepsItsFilesInItsDataFolder)
     }
 
     // Written at start (when missing) and at tear-down; the port file only once ports are
-    // chosen, so that a start alone (a host's scan) does not end the first start.
+    // chosen, so that a start alone (a host's scan) does not end the first start. An instance
+    // that lives until its first-start search ends (a slow machine) has chosen the simulated
+    // instrument, the only one that answers here.
     EXPECT_EQ (dataFolder.getChildFile ("ph12plugstV2.dat").getSize(), 400);
     EXPECT_EQ (dataFolder.getChildFile ("Ph12_data.dat").getSize(), 811034);
-    EXPECT_FALSE (dataFolder.getChildFile ("pro12plports.dat").exists());
+    const auto ports = dataFolder.getChildFile ("pro12plports.dat");
+    EXPECT_TRUE (! ports.exists() || ports.loadFileAsString().startsWith ("Prophet 12 Simulator"))
+        << ports.loadFileAsString();
 }
