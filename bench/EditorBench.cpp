@@ -5,13 +5,15 @@
 #include "device/midi/MidiOutputPort.h"
 #include "device/storage/DataFolder.h"
 #include "device/storage/PortFile.h"
+#include "editor/GroupImageCache.h"
 #include "editor/MainComp.h"
 #include "host/TonvexAudioProcessor.h"
 
-// The editor: opening it with all 40 parameter groups (against JUCE's generic
-// editor for the same processor), the refresh that follows every program
-// change, and a knob swept with the mouse: the CPU time per drag event and the
-// time from the mouse event to the NRPN bytes handed to the output port.
+// The editor: opening it (against JUCE's generic editor for the same processor;
+// again, and as the first editor of a process), the refresh and repaint that
+// follow every program change, and a knob swept with the mouse: the CPU time per
+// drag event and the time from the mouse event to the NRPN bytes handed to the
+// output port.
 
 namespace
 {
@@ -116,6 +118,21 @@ static void openEditor (benchmark::State& state)
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
 
+// The first editor of a process: no group starts from the picture an editor before it drew.
+static void openEditorFirstInProcess (benchmark::State& state)
+{
+    FixedDisplay display;
+    TonvexAudioProcessor processor;
+
+    for (auto _ : state)
+    {
+        GroupImageCache::forgetKeptImages();
+        MainComp main (processor);
+        benchmark::DoNotOptimize (firstPaint (main).getPixelAt (60, 20));
+    }
+}
+BENCHMARK (openEditorFirstInProcess)->Unit (benchmark::kMillisecond);
+
 static void openGenericEditor (benchmark::State& state)
 {
     TonvexAudioProcessor processor;
@@ -162,15 +179,69 @@ static void refreshAfterProgramChange (benchmark::State& state)
 }
 BENCHMARK (refreshAfterProgramChange)->Unit (benchmark::kMicrosecond);
 
+namespace
+{
+    /** Collects what a component asks to have repainted, as its window would, and paints
+        just that into an image of the component's size, as the window's next paint would. */
+    struct RepaintedArea
+    {
+        /** Hears the component's repaint requests (the component owns it). */
+        struct Listener : public juce::CachedComponentImage
+        {
+            Listener (juce::Component& c, juce::RectangleList<int>& a) : component (c), area (a) {}
+
+            bool invalidateAll() override                            { area.add (component.getLocalBounds()); return false; }
+            bool invalidate (const juce::Rectangle<int>& r) override { area.add (r); return false; }
+            void paint (juce::Graphics&) override {}
+            void releaseResources() override {}
+
+            juce::Component& component;
+            juce::RectangleList<int>& area;
+        };
+
+        explicit RepaintedArea (juce::Component& c)
+            : component (c), image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true)
+        {
+            component.setCachedComponentImage (new Listener (component, area));
+        }
+
+        ~RepaintedArea() { component.setCachedComponentImage (nullptr); }
+
+        /** Paints the area asked for since the last call; false when nothing was asked. */
+        bool paintAskedArea()
+        {
+            if (area.isEmpty())
+                return false;
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            component.paintEntireComponent (g, true);
+            area.clear();
+            return true;
+        }
+
+        juce::Component& component;
+        juce::Image image;
+        juce::RectangleList<int> area;
+    };
+}
+
+// A program change as the person sees it: the refresh, then the window's paint of what
+// the refresh asked to have repainted on the page in view.
 static void refreshAndRepaintPage (benchmark::State& state)
 {
     ProgramSwap swap;
+    RepaintedArea window (swap.main.getEditorPanel());
+    swap.next();
+    window.paintAskedArea();
 
     for (auto _ : state)
     {
         swap.next();
-        benchmark::DoNotOptimize (firstPaint (swap.main.getEditorPanel()).getPixelAt (60, 100));
+        benchmark::DoNotOptimize (window.paintAskedArea());
     }
+
+    BenchGoal::set (state, "time <= 2 ms");
 }
 BENCHMARK (refreshAndRepaintPage)->Unit (benchmark::kMillisecond);
 

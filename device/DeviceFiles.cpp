@@ -17,6 +17,11 @@ void DeviceFiles::syncPortFile (bool write)
     portFile.sync (DataFolder::file (PortFile::fileName, folder), write);
 }
 
+bool DeviceFiles::hasPortFile() const
+{
+    return DataFolder::file (PortFile::fileName, folder).existsAsFile();
+}
+
 void DeviceFiles::loadBanks (juce::OwnedArray<Bank_Program>& banks)
 {
     loadedBanks = BankStore::load (banks, folder);

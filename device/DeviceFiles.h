@@ -28,6 +28,9 @@ public:
     /** Reads (write = false) or writes (write = true) the port file. */
     void syncPortFile (bool write);
 
+    /** True once a port file was written (ports were chosen at least once). */
+    bool hasPortFile() const;
+
     /** Fills the eight banks from the bank store (or initialises them) and remembers them as loaded. */
     void loadBanks (juce::OwnedArray<Bank_Program>& banks);
 

@@ -1,5 +1,4 @@
 #include "MidiCntrState.h"
-#include "device/storage/DataFolder.h"
 #include "model/ProgramFiles.h"
 #include "model/GlobalSettings.h"
 
@@ -45,18 +44,14 @@ MidiCntrState::MidiCntrState (MidiDeviceService& service, const juce::File& fold
 
     // A first start connects by itself when exactly one instrument answers; the result needs
     // the message thread, which a command-line tool may not have.
-    if (firstStart && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        findInstrument ([this] (std::vector<InstrumentFinder::Match> matches)
-        {
-            if (auto* choice = InstrumentFinder::firstStartChoice (matches))
-                connectTo (*choice);
-        });
+    if (portChoice->isFirstStart() && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        search->connectToTheOnlyInstrument();
 }
 
 MidiCntrState::~MidiCntrState()
 {
     requests.stop();
-    finder.reset();
+    search.reset();
     transmitter.cancel();
     check.cancel();
 
@@ -74,35 +69,23 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::openRememberedPorts()
 {
     ports = std::make_unique<MIDI_PORTS_Control> (midiService, *this);
+    portChoice = std::make_unique<PortChoice> (*ports, files);
 
-    // The port file is written once ports are chosen, never by a start alone: an
-    // instance a host makes only to look at the plug-in leaves the first start to
-    // the next one.
-    firstStart = ! DataFolder::file (PortFile::fileName, applicationDataFolder).existsAsFile();
+    // Whatever is at the other end of a new output has not received our selection.
+    portChoice->onOutputOpened = [this] { nrpnOut.forget(); };
+    portChoice->openRemembered();
 
-    if (! firstStart)
-        syncPortFile (0);
+    search = std::make_unique<InstrumentSearch> (midiService, *portChoice);
+    search->onConnected = [this] { requestGlobals(); };
+    loadOptions();
+}
 
-    ports->sysexBufferSizeOption = files.portFile.option;
-
-    for (const bool isInput : { true, false })
-    {
-        if (const int k = findPortByName (isInput, files.portFile.settings[isInput ? 0 : 1]); k > 0)
-        {
-            ports->refreshPortList (isInput);
-            ports->openPort (isInput, k - 1);
-        }
-    }
-
+void MidiCntrState::loadOptions()
+{
     clockOn = files.settings.get (SettingsBlock::clockByte) == 1;
     thruInToHost = files.settings.get (SettingsBlock::thruInToHostByte) == 1;
     // Host MIDI always goes through to the instrument, whatever was stored.
     thruHostToOut = true;
-    loadDelays();
-}
-
-void MidiCntrState::loadDelays()
-{
     latency.load (files.settings.loadDelays());
 }
 
@@ -118,118 +101,6 @@ void MidiCntrState::readLastProgramFile()
         programBank->storeSlot (presetIndex, program);
         applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, program));
     }
-}
-
-void MidiCntrState::saveSettings()
-{
-    files.saveSettings();
-}
-
-void MidiCntrState::syncPortFile (int mode)
-{
-    if (mode == 1)
-        files.portFile.option = ports->sysexBufferSizeOption;
-
-    files.syncPortFile (mode == 1);
-}
-
-//==============================================================================
-int MidiCntrState::findPortByName (bool isInput, const juce::String& name) const
-{
-    if (name.length() < 3)
-        return 0;
-
-    const auto devices = ports->currentDevices (isInput);
-
-    for (int i = 0; i < devices.size(); ++i)
-        if (devices.getReference (i).name == name)
-            return i + 1;
-
-    return 0;
-}
-
-void MidiCntrState::selectInputPort (int choice)
-{
-    const auto devices = ports->currentDevices (true);
-
-    if (choice == 0)
-        files.portFile.settings.set (0, "NONE");
-    else if (juce::isPositiveAndNotGreaterThan (choice, devices.size()))
-        files.portFile.settings.set (0, devices.getReference (choice - 1).name);
-
-    if (ports->isOpen (true))
-        ports->closePort (true, ports->getOpenIndex (true));
-
-    if (choice > 0)
-    {
-        ports->refreshPortList (true);
-        ports->openPort (true, choice - 1);
-    }
-}
-
-void MidiCntrState::selectOutputPort (int choice)
-{
-    const auto devices = ports->currentDevices (false);
-
-    if (choice == 0)
-        files.portFile.settings.set (1, "NONE");
-    else if (juce::isPositiveAndNotGreaterThan (choice, devices.size()))
-        files.portFile.settings.set (1, devices.getReference (choice - 1).name);
-
-    // The output no longer chosen is let go: a port left open keeps its connection
-    // (behind a MIDI server the old device would go on receiving everything).
-    if (ports->isOpen (false))
-        ports->closePort (false, ports->getOpenIndex (false));
-
-    if (choice > 0)
-    {
-        ports->refreshPortList (false);
-        ports->openPort (false, choice - 1);
-
-        // Whatever is at the other end has not received our selection.
-        nrpnOut.forget();
-    }
-}
-
-void MidiCntrState::findInstrument (std::function<void (std::vector<InstrumentFinder::Match>)> done)
-{
-    findWaiters.push_back (std::move (done));
-
-    if (finder == nullptr)
-        finder = std::make_unique<InstrumentFinder> (ports->getService());
-
-    finder->start ([this] (std::vector<InstrumentFinder::Match> matches)
-    {
-        for (auto& waiter : std::exchange (findWaiters, {}))
-            if (waiter != nullptr)
-                waiter (matches);
-    });
-}
-
-bool MidiCntrState::connectTo (const InstrumentFinder::Match& match)
-{
-    // The lists may have changed since the search: positions are looked up again.
-    const auto positionOf = [this] (bool isInput, const InstrumentFinder::Port& port)
-    {
-        const auto devices = ports->currentDevices (isInput);
-
-        for (int i = 0; i < devices.size(); ++i)
-            if (devices.getReference (i).identifier == port.identifier)
-                return i + 1;
-
-        return 0;
-    };
-
-    const int input = positionOf (true, match.input), output = positionOf (false, match.output);
-
-    if (input == 0 || output == 0)
-        return false;
-
-    selectInputPort (input);
-    selectOutputPort (output);
-    syncPortFile (1);
-    requestGlobals();
-    return true;
 }
 
 //==============================================================================

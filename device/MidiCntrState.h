@@ -7,7 +7,7 @@
 #include "device/DeviceEventQueue.h"
 #include "device/DeviceFiles.h"
 #include "device/HostMidiRouter.h"
-#include "device/InstrumentFinder.h"
+#include "device/InstrumentSearch.h"
 #include "device/KeyboardState.h"
 #include "device/LatencyTable.h"
 #include "device/TotalRecall.h"
@@ -16,6 +16,7 @@
 #include "device/NrpnAssembler.h"
 #include "device/NrpnSender.h"
 #include "device/PendingRequests.h"
+#include "device/PortChoice.h"
 #include "device/ProgramEdit.h"
 #include "device/ProgramCheck.h"
 #include "device/ProgramTransmitter.h"
@@ -39,7 +40,8 @@
     NrpnAssembler and NrpnSender carry NRPN in and out, BankReception runs bank
     receptions, PendingRequests asks again for answers that do not come (on a
     thread of its own), HostMidiRouter carries the MIDI between host and
-    instrument, DeviceFiles keeps the files, InstrumentFinder runs the search,
+    instrument, DeviceFiles keeps the files, PortChoice opens and remembers the
+    chosen ports, InstrumentSearch looks for the instrument and connects to it,
     LatencyTable holds the per-rate delays and TotalRecall the recall of a
     restored program.
 
@@ -218,39 +220,31 @@ public:
 
     //==============================================================================
     /** Finds a system device by exact name: 1-based position, 0 for none or a name under 3 characters. */
-    int findPortByName (bool isInput, const juce::String& name) const;
+    int findPortByName (bool isInput, const juce::String& name) const { return portChoice->findPortByName (isInput, name); }
 
     /** Chooses the input: 0 = "NONE", k = the k-th device of the system's list. */
-    void selectInputPort (int choice);
+    void selectInputPort (int choice) { portChoice->selectInput (choice); }
 
     /** Chooses the output: 0 = "NONE", k = the k-th device; the output chosen before is closed. */
-    void selectOutputPort (int choice);
+    void selectOutputPort (int choice) { portChoice->selectOutput (choice); }
 
     /** Reads (mode 0) or writes (mode 1) the port file. */
-    void syncPortFile (int mode);
+    void syncPortFile (int mode) { portChoice->sync (mode == 1); }
 
     /** Writes the settings block to its file. */
-    void saveSettings();
+    void saveSettings() { files.saveSettings(); }
 
-    /** Looks for the instrument on every port; done gets the answering pairs on the message thread.
-        While a search runs, done waits for its result. */
-    void findInstrument (std::function<void (std::vector<InstrumentFinder::Match>)> done);
-
-    /** Chooses the input and output of a pair the search found and remembers them; false when
-        either device has gone meanwhile. */
-    bool connectTo (const InstrumentFinder::Match& match);
+    /** The search for the instrument (and the first start's connection). */
+    InstrumentSearch& getSearch() noexcept { return *search; }
 
     /** True when no port was ever chosen (no port file has been written): the instrument is
         looked for at start and connected when exactly one answers. */
-    bool isFirstStart() const noexcept { return firstStart; }
-
-    /** The finder of the last search, nullptr before the first. */
-    const InstrumentFinder* getFinder() const noexcept { return finder.get(); }
+    bool isFirstStart() const noexcept { return portChoice->isFirstStart(); }
 
     /** The port controller. */
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
     /** The remembered port names and option (message thread). */
-    const juce::StringArray& getPortSettings() const noexcept { return files.portFile.settings; }
+    const juce::StringArray& getPortSettings() const noexcept { return portChoice->getRemembered(); }
 
     //==============================================================================
     /** The sample rate in use; fixes the index of the per-rate delay. */
@@ -337,7 +331,7 @@ public:
 private:
     //==============================================================================
     void openRememberedPorts();
-    void loadDelays();
+    void loadOptions();
     void readLastProgramFile();
 
     void commitProgram (const ProgramEdit& edit);
@@ -378,9 +372,8 @@ private:
     std::unique_ptr<MIDI_PORTS_Control> ports;
 
     // Message thread only.
-    bool firstStart = false;
-    std::unique_ptr<InstrumentFinder> finder;
-    std::vector<std::function<void (std::vector<InstrumentFinder::Match>)>> findWaiters;
+    std::unique_ptr<PortChoice> portChoice;
+    std::unique_ptr<InstrumentSearch> search;
 
     // MIDI input thread.
     juce::MemoryBlock sysexBuffer;

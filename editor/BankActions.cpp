@@ -1,7 +1,7 @@
 #include "BankActions.h"
 #include "Audition.h"
 #include "BankComp.h"
-#include "MainComp.h"
+#include "EditorMenus.h"
 #include "Menus.h"
 #include "TransferCont.h"
 #include "device/MidiCntrState.h"
@@ -53,7 +53,7 @@ void BankActions::gridCommand (StsGrid& grid)
         case StsGrid::categoryCommand:
             selectPendingNow();
             if (showCategoryMenu != nullptr)
-                showCategoryMenu (MainComp::bankSlotCategory, bank, slot);
+                showCategoryMenu (EditorMenus::bankSlotCategory, bank, slot);
             break;
 
         case StsGrid::slotMenuCommand:

@@ -129,4 +129,33 @@ juce::Image get (Id id)
     const auto& e = entry (id);
     return juce::Image (juce::Image::ARGB, e.width, e.height, true);
 }
+
+juce::Image getScaled (Id id, int width, int height, juce::Graphics::ResamplingQuality quality)
+{
+    const auto key = (((((juce::int64) id * 8191 + width) * 8191) + height) * 4 + (int) quality) ^ 0x5ca1ed00000000LL;
+    auto image = juce::ImageCache::getFromHashCode (key);
+
+    if (image.isNull())
+    {
+        image = get (id).rescaled (width, height, quality);
+        juce::ImageCache::addImageToCache (image, key);
+    }
+
+    return image;
+}
+
+void drawFitted (juce::Graphics& g, Id id, juce::Rectangle<float> area)
+{
+    const auto whole = area.toNearestInt();
+
+    if (whole.isEmpty() || whole.toFloat() != area || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        g.drawImage (get (id), area, juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+
+    // The context's own resampling, done once instead of at every paint.
+    g.drawImageAt (getScaled (id, whole.getWidth(), whole.getHeight(), juce::Graphics::mediumResamplingQuality),
+                   whole.getX(), whole.getY());
+}
 }

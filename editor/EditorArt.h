@@ -46,6 +46,13 @@ namespace EditorArt
     /** The decoded picture; an empty transparent image of its size when it is not embedded. */
     juce::Image get (Id id);
 
+    /** The picture rescaled to a size, made once and shared through JUCE's image cache. */
+    juce::Image getScaled (Id id, int width, int height, juce::Graphics::ResamplingQuality quality);
+
+    /** Draws the picture stretched over an area: from a copy scaled once a process when the area
+        lies on whole pixels of an unscaled context, else scaled as it is drawn. */
+    void drawFitted (juce::Graphics&, Id id, juce::Rectangle<float> area);
+
     /** True when the picture is embedded in the plug-in. */
     bool isEmbedded (Id id);
 

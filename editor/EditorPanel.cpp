@@ -15,10 +15,13 @@ namespace
 
 EditorPanel::EditorPanel (TonvexAudioProcessor& p)
     : processor (p),
-      // The logos are shown smaller than drawn: scaled once, with high quality, not at every paint.
-      wordmark (EditorArt::get (EditorArt::logoWordmark).rescaled (165, 25, juce::Graphics::highResamplingQuality)),
-      mark (EditorArt::get (EditorArt::logoMark).rescaled (47, 23, juce::Graphics::highResamplingQuality))
+      // The logos are shown smaller than drawn: scaled once a process, with high quality, not at every paint.
+      wordmark (EditorArt::getScaled (EditorArt::logoWordmark, 165, 25, juce::Graphics::highResamplingQuality)),
+      mark (EditorArt::getScaled (EditorArt::logoMark, 47, 23, juce::Graphics::highResamplingQuality))
 {
+    // Every pixel is the panel's own: nothing behind it needs painting.
+    setOpaque (true);
+
     libraryButton.setBounds (6, 4, 36, 36);
     display.setBounds (44, 2, 217, 46);
     addAndMakeVisible (libraryButton);
@@ -114,10 +117,18 @@ void EditorPanel::placeGroups()
             const float s = group->getScale();
 
             if (e < 0 || (float) e * s > (float) width)
+            {
                 group->park();
-            else
-                group->setBaseBounds ((float) e, (float) (layer == 0 ? groupYA[slot] : groupYB[slot]),
-                                      (float) groupW[slot], (float) groupH[slot]);
+                continue;
+            }
+
+            const bool firstPlacing = ! group->isBuilt();
+            group->setBaseBounds ((float) e, (float) (layer == 0 ? groupYA[slot] : groupYB[slot]),
+                                  (float) groupW[slot], (float) groupH[slot]);
+
+            // A group comes into view showing the current program.
+            if (firstPlacing || group->isStale())
+                showModel (*group);
         }
     }
 }
@@ -228,7 +239,8 @@ void EditorPanel::updateParameter (int index, int value, bool forceRefresh)
         group = groupsA[0];
     }
 
-    if (group == nullptr || (control = group->findControl (index)) == nullptr)
+    // A group whose controls are not made yet shows the model when they are.
+    if (group == nullptr || ! group->isBuilt() || (control = group->findControl (index)) == nullptr)
         return;
 
     if (forceRefresh)
@@ -237,17 +249,53 @@ void EditorPanel::updateParameter (int index, int value, bool forceRefresh)
     group->setControlValue (*control, value);
 }
 
+GroupClass& EditorPanel::getGroup (int layer, int slot)
+{
+    auto& group = *(layer == 0 ? groupsA : groupsB)[slot];
+
+    if (! group.isBuilt() || group.isStale())
+    {
+        group.build();
+        showModel (group);
+    }
+
+    return group;
+}
+
+bool EditorPanel::isShown (const GroupClass& group) const noexcept
+{
+    return group.isBuilt() && (group.isInView() || group.getId() == GroupClass::layerModeGroup);
+}
+
 void EditorPanel::refreshAll()
+{
+    // Out of view, a program change only marks a group: it shows the model when it comes back.
+    for (auto* list : { &groupsA, &groupsB })
+        for (auto* group : *list)
+        {
+            if (isShown (*group))
+                showModel (*group);
+            else
+                group->setStale (true);
+        }
+}
+
+void EditorPanel::showModel (GroupClass& group)
 {
     const auto& controller = processor.getController();
 
-    for (int layer = 0; layer < 2; ++layer)
-        for (int i = 0; i < 430; ++i)
-            updateParameter (i + 512 * layer, controller.getValue (i + 512 * layer), true);
+    for (auto* control : group.getControls())
+    {
+        const int index = control->getModelIndex();
 
-    updateLatch (0, controller.getValue (ParameterTable::sliderLatch1Index));
-    updateLatch (1, controller.getValue (ParameterTable::sliderLatch2Index));
-    updateSliders();
+        if (index == ParameterTable::sliderLatch1Index || index == ParameterTable::sliderLatch2Index)
+            control->showValue (controller.getValue (index), {});
+        else
+            group.setControlValue (*control, controller.getValue (index));
+    }
+
+    group.refreshSliders();
+    group.setStale (false);
 }
 
 void EditorPanel::updateSliders()

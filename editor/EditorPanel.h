@@ -67,15 +67,17 @@ public:
     /** Shows a parameter's model value in the control bound to it (index 0..1023, or a slider latch);
         with forceRefresh the value is drawn again even when unchanged. */
     void updateParameter (int index, int value, bool forceRefresh);
-    /** Shows every parameter of the current program and the slider state. */
+    /** Shows the current program and the slider state in the groups in view; the others show
+        it when they come into view. Only values that changed are drawn again. */
     void refreshAll();
     /** Repaints the touch sliders and the pad from the controller's slider state. */
     void updateSliders();
     /** Shows latch 0 or 1 of the sliders group. */
     void updateLatch (int which, int value);
 
-    /** The group of a layer (0 A, 1 B) in slot 0..19 (slot = group id; layer B's slot 0 is empty). */
-    GroupClass& getGroup (int layer, int slot) noexcept { return *(layer == 0 ? groupsA : groupsB)[slot]; }
+    /** The group of a layer (0 A, 1 B) in slot 0..19 (slot = group id; layer B's slot 0 is empty),
+        with its controls made and showing the current program, in view or not. */
+    GroupClass& getGroup (int layer, int slot);
 
     /** Where a group's left edge lies on the strip, in strip units. */
     static constexpr int groupX[15]  = { 5640, 0, 954, 1204, 1908, 1204, 2072, 2196, 3030, 3858, 3858, 4562, 1908, 3734, 5516 };
@@ -103,6 +105,8 @@ public:
 
 private:
     void placeGroups();
+    void showModel (GroupClass&);
+    bool isShown (const GroupClass&) const noexcept;
     float focusScale() const;
 
     TonvexAudioProcessor& processor;

@@ -2,6 +2,7 @@
 
 #include "EditorFonts.h"
 #include "EditorPanel.h"
+#include "GroupImageCache.h"
 #include "host/TonvexAudioProcessor.h"
 #include "model/ParDes.h"
 #include "model/ParameterTable.h"
@@ -27,14 +28,34 @@ GroupClass::GroupClass (TonvexAudioProcessor& p, int groupId, int layerNumber)
     : processor (p), id (groupId), layer (layerNumber)
 {
     setOpaque (id >= 0 && id <= layerModeGroup);
-    buildControls();
-    setScale (1.0f);
 
-    if (id != layerModeGroup)
+    // The layer-mode group sits in the top bar, always in view.
+    if (id == layerModeGroup)
+        build();
+    else
         park();
+
+    // The groups of the strip whose picture depends only on their controls draw through an
+    // image that the next editor can start from.
+    if (id > 0 && id < layerModeGroup)
+        setCachedComponentImage (new GroupImageCache (*this));
 }
 
-GroupClass::~GroupClass() = default;
+void GroupClass::build()
+{
+    if (built)
+        return;
+
+    built = true;
+    buildControls();
+    setScale (scale);
+}
+
+GroupClass::~GroupClass()
+{
+    if (auto* cache = dynamic_cast<GroupImageCache*> (getCachedComponentImage()))
+        cache->keepForNextEditor();
+}
 
 juce::String GroupClass::titleOf (int groupId)
 {
@@ -419,7 +440,7 @@ void GroupClass::setScale (float s)
         return juce::Rectangle<float> (x * s, y * s, w * s, h * s).toNearestInt();
     };
 
-    if (id == 0)
+    if (id == 0 && built)
     {
         sliders[0]->setBounds (scaled (16, 60, 36, 130));
         sliders[1]->setBounds (scaled (72, 60, 36, 130));
@@ -453,14 +474,16 @@ void GroupClass::setScale (float s)
 
 void GroupClass::setBaseBounds (float x, float y, float w, float h)
 {
+    build();
     base = { x, y, w, h };
-    placed = true;
+    placed = inView = true;
     updateBounds();
 }
 
 void GroupClass::park()
 {
     base.setX (-2000.0f);
+    inView = false;
     updateBounds();
 }
 

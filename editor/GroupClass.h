@@ -21,7 +21,9 @@ class TonvexAudioProcessor;
 
     The strip places the group (setBaseBounds) and draws it at a scale
     (setScale); the group shows model values in its controls (setControlValue)
-    and keeps its displays in step with them. Message thread only.
+    and keeps its displays in step with them. A group of the strip makes its
+    controls only when it is first placed (or asked for with build): a page
+    that is never shown costs nothing. Message thread only.
 */
 class GroupClass : public juce::Component
 {
@@ -30,7 +32,8 @@ public:
     static constexpr int numSlots = 20;
     static constexpr int layerModeGroup = 15;
 
-    /** Builds the controls of group id for layer 0 (A) or 1 (B). */
+    /** The group id for layer 0 (A) or 1 (B); the layer-mode group makes its controls at once,
+        the others when first placed. */
     GroupClass (TonvexAudioProcessor&, int id, int layer);
     ~GroupClass() override;
 
@@ -40,10 +43,23 @@ public:
     //==============================================================================
     /** Draws the group and its parts at scale s; its bounds follow. */
     void setScale (float s);
-    /** Places the group in strip units (y from the top of the strip); the first placing makes it paintable. */
+    /** Places the group in strip units (y from the top of the strip); the first placing makes its
+        controls and makes it paintable. */
     void setBaseBounds (float x, float y, float w, float h);
     /** Moves the group off screen. */
     void park();
+    /** True while the group is placed on the strip (not parked). */
+    bool isInView() const noexcept { return inView; }
+
+    /** Makes the group's controls unless they exist. */
+    void build();
+    /** True once the controls exist. */
+    bool isBuilt() const noexcept { return built; }
+
+    /** Marks the values shown as older than the model's (a program change while out of view). */
+    void setStale (bool shouldBeStale) noexcept { stale = shouldBeStale; }
+    /** True while the values shown are older than the model's. */
+    bool isStale() const noexcept { return stale; }
 
     /** Shows a model value in one of the group's controls and in the displays that follow it. */
     void setControlValue (StsCont&, int value);
@@ -113,7 +129,7 @@ private:
     TonvexAudioProcessor& processor;
     const int id, layer;
     float scale = 1.0f;
-    bool placed = false, largeLayout = false;
+    bool placed = false, largeLayout = false, built = false, inView = false, stale = false;
     juce::Rectangle<float> base { -2000.0f, 0.0f, 10.0f, 10.0f };
 
     juce::OwnedArray<StsCont> controls;

@@ -22,7 +22,6 @@ void KeyBrd::connectWheel (WheelCnt& wheel, TonvexAudioProcessor& processor)
 
 KeyBrd::KeyBrd (TonvexAudioProcessor& processor)
     : controller (processor.getController()),
-      grip (EditorArt::get (EditorArt::keyboardGrip)), wheelFrame (EditorArt::get (EditorArt::wheelFrame)),
       velocityIndicator (controller), piano (controller),
       pitchWheel (64, true), modWheel (0, false),
       octaveStrip (controller), noteBar (controller, KeyPlayClass::pageSelectMode)
@@ -118,10 +117,10 @@ void KeyBrd::paint (juce::Graphics& g)
 {
     const float s = scale;
     g.fillAll (juce::Colour (0xff111214));
-    g.drawImage (grip, { 0.0f, 0.0f, (float) getWidth(), 20.0f * s }, juce::RectanglePlacement::stretchToFit);
+    EditorArt::drawFitted (g, EditorArt::keyboardGrip, { 0.0f, 0.0f, (float) getWidth(), 20.0f * s });
 
     for (const int x : { 109, 169 })
-        g.drawImage (wheelFrame, { (float) x * s, 43.0f * s, 43.0f * s, 116.0f * s }, juce::RectanglePlacement::stretchToFit);
+        EditorArt::drawFitted (g, EditorArt::wheelFrame, { (float) x * s, 43.0f * s, 43.0f * s, 116.0f * s });
 
     g.setColour (juce::Colour (0xfff0e5e5));
     g.setFont (EditorFonts::arial (12.0f * s));

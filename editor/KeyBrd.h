@@ -76,7 +76,6 @@ private:
     MidiCntrState& controller;
     float scale = 1.0f;
     juce::String statusText { "OFF-LINE" };
-    juce::Image grip, wheelFrame;
     int dragStart = 0;
     bool dragging = false;
 

@@ -1,23 +1,14 @@
 #include "MainComp.h"
 #include "EditorArt.h"
 #include "EditorFonts.h"
-#include "Menus.h"
 #include "host/TonvexAudioProcessor.h"
 #include "device/storage/EditorLayoutFile.h"
 #include "library/FileMan.h"
 #include "editor/librarian/Lib_Manager_Win.h"
-#include "library/ProgramSummary.h"
 
 namespace
 {
     std::optional<juce::Rectangle<int>> testDisplayArea;
-
-    enum EditItem { copyItem = 1, pasteItem = 2, storedDifferencesItem = 3, fileDifferencesItem = 4, undoItem = 5, redoItem = 6,
-                    firstPageItem = 101, lastPageItem = 109, firstSlotDifferencesItem = 10000 };
-    enum FileItem { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3 };
-    enum SendItem { sendCurrentItem = 1, sendPresetItem = 2 };
-    constexpr int firstBankItem = 100000, firstProgramItem = 1000;
-    constexpr int numUserBanks = 4;
 
     // How often the device controller's events are drained.
     constexpr int eventTimerMs = 15;
@@ -32,24 +23,12 @@ namespace
         if (key == 0x2DF) return 11;
         return 0;
     }
-
-    /** The EDIT menu's "Voice Parameters" entries and the pages they select. */
-    struct PageItem { const char* text; int page; };
-    const PageItem pageItems[] = {
-        { "OSCILLATORS            [1] ", 1 }, { "CHARACTER                [2] ", 2 },
-        { "VCA / LPF / HPF           [3] ", 3 }, { "HPF / FEEDBACK           [4] ", 4 },
-        { "VCA                           [5] ", 3 }, { "FEEDBACK  / DELAY      [6] ", 5 },
-        { "LFO                            [7] ", 7 }, { "MODS                        [8] ", 10 },
-        { "ARP / SLIDERS            [9] ", 11 }
-    };
-
-    /** Page-select codes of the device controller: ...D7..DD pages 1..7, DE page 10, DF page 11. */
 }
 
 //==============================================================================
 MainComp::MainComp (TonvexAudioProcessor& p)
     : processor (p), controller (p.getController()), fileMan (p.getController().getApplicationDataFolder()),
-      audition (controller), transfers (controller, *this)
+      currentProgram (controller, fileMan), differences (controller, fileMan, *this)
 {
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -58,10 +37,8 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
     storeDisplayArea();
 
-    bankComp = std::make_unique<BankComp> (controller);
-    addChildComponent (*bankComp);
-    bankActions = std::make_unique<BankActions> (controller, *bankComp, transfers, audition, fileMan);
-    connectBankView();
+    bankView = std::make_unique<BankViewPresenter> (controller, *this, fileMan, currentProgram);
+    bankView->onClose = [this] { if (! writeDialogShown) showBankView (false); };
 
     midiPage = std::make_unique<MidiSetupPresenter> (controller, *this);
     midiPage->statusText = [this] { return statusText; };
@@ -78,6 +55,11 @@ MainComp::MainComp (TonvexAudioProcessor& p)
 
     editorPanel = std::make_unique<EditorPanel> (processor);
     addChildComponent (*editorPanel);
+
+    menus = std::make_unique<EditorMenus> (processor, *editorPanel, bankView->getView(), currentProgram, differences);
+    menus->onAbout = [this] { if (! writeDialogShown) showAbout (! aboutShown); };
+    menus->writeDialog = [this] { return writeDialog.get(); };
+    bankView->showCategoryMenu = [this] (int target, int bank, int slot) { menus->showCategoryMenu (target, bank, slot); };
     connectControls();
     editorPanel->getAppBar().showChannel (controller.getMidiChannel());
 
@@ -108,21 +90,20 @@ MainComp::~MainComp()
     stopTimer();
 
     // A transfer this editor started has nobody left to show or cancel it.
-    transfers.end();
+    bankView->getTransfers().end();
 
     if (aboutPanel != nullptr)
         aboutPanel->exitModalState (0);
 
     closeMidiMonitor();
     libraryWindow.reset();
-    diffView.reset();
+    differences.close();
     aboutPanel.reset();
     writeDialog.reset();
-    bankActions.reset();
-    bankComp.reset();
+    menus.reset();
+    bankView.reset();
     midiPage.reset();
     editorPanel.reset();
-    clipboard.reset();
 
     // The keyboard's notes go off with it.
     keyboard.reset();
@@ -136,6 +117,7 @@ void MainComp::readLayout()
     if (! layout.has_value())
         return;
 
+    layoutRead = layout->toBytes();
     geometry.mainBounds = layout->window;
     geometry.panelBounds = geometry.storedPanelBounds = layout->panel;
     geometry.keyboardBounds = geometry.storedKeyboardBounds = layout->keyboard;
@@ -151,7 +133,10 @@ void MainComp::writeLayout() const
     layout.keyboard = { 0, 0, geometry.keyboardBounds.getWidth(), geometry.keyboardBounds.getHeight() };
     layout.zoom = geometry.zoom;
     layout.keyboardScale = geometry.storedKeyboardScale;
-    layout.write (controller.getApplicationDataFolder());
+
+    // An editor opened and closed without a change leaves the file as it was.
+    if (layout.toBytes() != layoutRead)
+        layout.write (controller.getApplicationDataFolder());
 }
 
 void MainComp::setDisplayAreaForTesting (juce::Rectangle<int> area)
@@ -236,9 +221,10 @@ void MainComp::layoutChildren()
         // The bank view takes the strip's place; the keyboard stays below it, in sight.
         panel.setBounds (0, 0, getWidth(), EditorPanel::topBarHeight);
         const int bankHeight = juce::jmax (0, getHeight() - EditorPanel::topBarHeight - keyboardHeight);
-        bankComp->layoutAt (EditorPanel::topBarHeight, getWidth(), bankHeight);
-        bankComp->toFront (false);
-        placeKeyboard (bankComp->getBottom());
+        auto& view = bankView->getView();
+        view.layoutAt (EditorPanel::topBarHeight, getWidth(), bankHeight);
+        view.toFront (false);
+        placeKeyboard (view.getBottom());
     }
     else
     {
@@ -255,12 +241,12 @@ void MainComp::layoutChildren()
         aboutPanel->placeBox ((getHeight() - AboutPanel::boxHeight) / 3);
     }
 
-    transfers.layout();
+    bankView->getTransfers().layout();
 
     if (auto* page = getMidiSetup())
         page->setBounds (getLocalBounds());
 
-    if (diffView != nullptr)
+    if (auto* diffView = differences.getView())
         diffView->setBounds (getLocalBounds());
 
     if (monitorPanel != nullptr)
@@ -328,11 +314,11 @@ void MainComp::handleDeviceEvent (const DeviceEvent& e)
         case Kind::transferEnd:
         case Kind::transferStep:
         case Kind::transferMissing:
-            transfers.handleEvent (e);
+            bankView->getTransfers().handleEvent (e);
             break;
 
         case Kind::bankChanged:
-            bankComp->getGrid().repaint();
+            bankView->getView().getGrid().repaint();
             if (writeDialog != nullptr)
                 writeDialog->getGrid().repaint();
             break;
@@ -366,18 +352,13 @@ void MainComp::selectPage (int key)
         editorPanel->selectPage (page);
 }
 
-juce::String MainComp::currentProgramName() const
-{
-    return controller.getProgramBank().currentName().trimEnd();
-}
-
 void MainComp::refreshAll()
 {
     auto& bank = controller.getProgramBank();
     const int category = bank.currentCategory();
 
     editorPanel->getDisplay().setProgram (controller.getCurrentBank(), controller.getCurrentProgram(), category,
-                                          currentProgramName(), ParDes::categoryName (category),
+                                          currentProgram.currentName(), ParDes::categoryName (category),
                                           bank.currentLayerTag(), bank.currentArpMark());
     editorPanel->refreshAll();
 }
@@ -398,7 +379,7 @@ void MainComp::connectControls()
 
         closeOverlaysForPage();
     };
-    panel.getAppBar().getChannelLabel().onClick = [this] { showChannelMenu(); };
+    panel.getAppBar().getChannelLabel().onClick = [this] { menus->showChannelMenu(); };
     panel.getDisplay().onZoneClicked = [this] (int zone) { displayZoneClicked (zone); };
 
     auto& grip = panel.getGrip();
@@ -410,18 +391,18 @@ void MainComp::connectControls()
 void MainComp::displayZoneClicked (int zone)
 {
     if (zone == LCD_Comp::locationZone)
-        showProgramMenu();
+        menus->showProgramMenu();
     else if (zone == LCD_Comp::categoryZone)
-        showCategoryMenu (currentProgramCategory);
+        menus->showCategoryMenu (EditorMenus::currentProgramCategory);
 }
 
 void MainComp::runFunctionButton (int id)
 {
     switch (id)
     {
-        case AppBar::fileId: showFileMenu(); break;
-        case AppBar::editId: showEditMenu(); break;
-        case AppBar::sendId: showSendMenu(); break;
+        case AppBar::fileId: menus->showFileMenu(); break;
+        case AppBar::editId: menus->showEditMenu(); break;
+        case AppBar::sendId: menus->showSendMenu(); break;
         case AppBar::recvId: controller.sendRequest (MidiCntrState::editBufferRequest, 0, 0); break;
         case AppBar::compareId:
             processor.setComparing (! processor.isComparing());
@@ -588,17 +569,6 @@ MidiMonitorPanel* MainComp::getMidiMonitor() const noexcept
 }
 
 //==============================================================================
-void MainComp::startTransfer (int operation, int bank)
-{
-    transfers.start (operation, bank, bankComp->isCheckAfterSendingOn());
-}
-
-void MainComp::endTransfer()
-{
-    transfers.end();
-}
-
-//==============================================================================
 void MainComp::openLibraryWindow()
 {
     if (libraryWindow == nullptr)
@@ -609,441 +579,6 @@ void MainComp::openLibraryWindow()
 }
 
 //==============================================================================
-void MainComp::copyCurrentProgram()
-{
-    const auto record = controller.currentProgramData();
-    clipboard = std::make_unique<DSI_Program>();
-    clipboard->setData (record.data(), record.size());
-    clipboard->nameText();
-    clipboardFilled = true;
-    refreshCurrentProgram();
-}
-
-void MainComp::refreshCurrentProgram()
-{
-    controller.postEvent (DeviceEvent::refresh());
-}
-
-void MainComp::loadProgram (const ProgramRecord& record)
-{
-    // A pasted or loaded program waits to be sent: nothing goes to the instrument.
-    controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::program, record));
-}
-
-void MainComp::selectCurrentSlot()
-{
-    controller.applyEdit ({ ProgramEdit::Origin::editor, ParameterTable::programNumberIndex,
-                            controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram() });
-}
-
-//==============================================================================
-juce::PopupMenu MainComp::buildEditMenu() const
-{
-    juce::PopupMenu menu;
-    menu.addItem (copyItem, "Copy Program: " + currentProgramName());
-    menu.addItem (pasteItem, clipboardFilled ? "Paste " + clipboard->getNameText().trimEnd() : juce::String ("Paste "),
-                  clipboardFilled);
-    menu.addSeparator();
-
-    auto& history = processor.getHistory();
-    menu.addItem (undoItem, history.undoText(), history.canUndo());
-    menu.addItem (redoItem, history.redoText(), history.canRedo());
-    menu.addSeparator();
-
-    juce::PopupMenu pages;
-    for (int i = 0; i < (int) std::size (pageItems); ++i)
-        pages.addItem (firstPageItem + i, pageItems[i].text);
-
-    menu.addSubMenu ("Voice Parameters ", pages);
-    menu.addSeparator();
-
-    const int stored = controller.getCurrentBank() * MidiCntrState::numSlots + controller.getCurrentProgram();
-    menu.addItem (storedDifferencesItem, "Differences: Edited vs " + slotTitle (stored, "Stored"));
-
-    juce::PopupMenu slots;
-
-    for (int b = 0; b < MidiCntrState::numBanks; ++b)
-    {
-        juce::PopupMenu bankMenu;
-        const auto& bank = controller.getBank (b);
-
-        for (int p = 0; p < MidiCntrState::numSlots; ++p)
-            bankMenu.addItem (firstSlotDifferencesItem + b * MidiCntrState::numSlots + p,
-                              juce::String (p + 1) + " " + bank.slotName (p));
-
-        slots.addSubMenu (bank.getName(), bankMenu);
-    }
-
-    menu.addSubMenu ("Differences: Stored vs Slot", slots);
-    menu.addItem (fileDifferencesItem, "Differences: Program File vs Stored...");
-    return menu;
-}
-
-void MainComp::showEditMenu()
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (buildEditMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::editId),
-                 [safe] (int result) { if (safe != nullptr) safe->handleEditMenu (result); });
-}
-
-void MainComp::handleEditMenu (int result)
-{
-    if (result == copyItem)
-    {
-        copyCurrentProgram();
-    }
-    else if (result == pasteItem)
-    {
-        if (clipboardFilled)
-        {
-            const auto& data = clipboard->getData();
-            loadProgram (recordFromBytes (data.getData(), data.getSize()));
-        }
-    }
-    else if (result >= firstPageItem && result <= lastPageItem)
-    {
-        editorPanel->selectPage (pageItems[result - firstPageItem].page);
-    }
-    else if (result == undoItem)
-    {
-        processor.undo();
-    }
-    else if (result == redoItem)
-    {
-        processor.redo();
-    }
-    else if (result == storedDifferencesItem)
-    {
-        showDifferencesToStored();
-    }
-    else if (result == fileDifferencesItem)
-    {
-        showDifferencesToFile();
-    }
-    else if (result >= firstSlotDifferencesItem && result <= firstSlotDifferencesItem + MidiCntrState::maxSlot)
-    {
-        showDifferencesToSlot (result - firstSlotDifferencesItem);
-    }
-}
-
-//==============================================================================
-juce::String MainComp::slotTitle (int slot, const juce::String& what) const
-{
-    const int bank = slot / MidiCntrState::numSlots, program = slot % MidiCntrState::numSlots;
-    return LCD_Comp::bankLabel (bank) + " " + juce::String (program + 1) + " " + what;
-}
-
-void MainComp::showDifferences (const ProgramRecord& left, const ProgramRecord& right,
-                                const juce::String& leftTitle, const juce::String& rightTitle)
-{
-    diffView = std::make_unique<DiffView> (ProgramDiff::compare (left, right, controller.getTable()), leftTitle, rightTitle);
-    diffView->onClose = [this] { closeDifferences(); };
-    diffView->setBounds (getLocalBounds());
-    addAndMakeVisible (*diffView);
-    diffView->toFront (true);
-}
-
-void MainComp::closeDifferences()
-{
-    diffView.reset();
-}
-
-void MainComp::showDifferencesToStored()
-{
-    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
-    const int slot = bank * MidiCntrState::numSlots + program;
-    showDifferences (controller.currentProgramData(), controller.getBank (bank).slotRecord (program),
-                     slotTitle (slot, "Edited"), slotTitle (slot, "Stored"));
-}
-
-void MainComp::showDifferencesToSlot (int slot)
-{
-    if (! juce::isPositiveAndNotGreaterThan (slot, MidiCntrState::maxSlot))
-        return;
-
-    const int bank = controller.getCurrentBank(), program = controller.getCurrentProgram();
-    const int stored = bank * MidiCntrState::numSlots + program;
-    const auto& other = controller.getBank (slot / MidiCntrState::numSlots);
-    showDifferences (controller.getBank (bank).slotRecord (program), other.slotRecord (slot % MidiCntrState::numSlots),
-                     slotTitle (stored, controller.getBank (bank).slotName (program)),
-                     slotTitle (slot, other.slotName (slot % MidiCntrState::numSlots)));
-}
-
-void MainComp::showDifferencesToFile()
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-
-    fileMan.chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
-    {
-        if (safe == nullptr)
-            return;
-
-        if (! read.ok() || read.programs.empty())
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Differences",
-                                                    read.error.isNotEmpty() ? read.error : "The file holds no program.");
-            return;
-        }
-
-        auto& c = safe->controller;
-        const int bank = c.getCurrentBank(), program = c.getCurrentProgram();
-        const auto& file = read.programs.front();
-        safe->showDifferences (file, c.getBank (bank).slotRecord (program),
-                               "File: " + ProgramSummary::of (file).name,
-                               safe->slotTitle (bank * MidiCntrState::numSlots + program, "Stored"));
-    });
-}
-
-//==============================================================================
-juce::PopupMenu MainComp::buildFileMenu() const
-{
-    juce::PopupMenu menu;
-    menu.addItem (loadProgramItem, "Load Single Program");
-    menu.addItem (saveProgramItem, "Save " + currentProgramName());
-    menu.addSeparator();
-    menu.addItem (aboutItem, "About");
-    return menu;
-}
-
-void MainComp::showFileMenu()
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (buildFileMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::fileId),
-                 [safe] (int result) { if (safe != nullptr) safe->handleFileMenu (result); });
-}
-
-void MainComp::handleFileMenu (int result)
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-
-    switch (result)
-    {
-        case loadProgramItem:
-            fileMan.chooseAndLoadProgram ([safe] (const ProgramFiles::Read& read)
-            {
-                if (safe == nullptr)
-                    return;
-
-                // A file that is refused says why: the person is waiting for it.
-                if (read.ok() && ! read.programs.empty())
-                    safe->loadProgram (read.programs.front());
-                else
-                    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Load Single Program",
-                                                            read.error.isNotEmpty() ? read.error : "The file holds no program.");
-            });
-            break;
-
-        case saveProgramItem:
-        {
-            const auto record = controller.currentProgramData();
-            DSI_Program program;
-            program.setData (record.data(), record.size());
-            fileMan.saveProgramFile (program.packEditBuffer(), currentProgramName(), {});
-            break;
-        }
-
-        case aboutItem:
-            if (! writeDialogShown)
-                showAbout (! aboutShown);
-            break;
-
-        default:
-            break;
-    }
-}
-
-//==============================================================================
-juce::PopupMenu MainComp::buildSendMenu() const
-{
-    const int entry = juce::jmax (0, controller.presetIndex.load());
-
-    juce::PopupMenu menu;
-    menu.addItem (sendCurrentItem, "Current Preset: " + currentProgramName());
-    menu.addItem (sendPresetItem, "FX Bank Preset: " + controller.getProgramBank().slotName (entry));
-    return menu;
-}
-
-void MainComp::showSendMenu()
-{
-    if (controller.presetIndex < 0)
-        controller.presetIndex = 0;
-
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (buildSendMenu(), editorPanel->getAppBar().getFunctionButton (AppBar::sendId),
-                 [safe] (int result) { if (safe != nullptr) safe->handleSendMenu (result); });
-}
-
-void MainComp::handleSendMenu (int result)
-{
-    if (result == sendCurrentItem)
-        refreshCurrentProgram();
-    else if (result == sendPresetItem)
-        controller.loadPreset();
-    else
-        return;
-
-    // SEND sends: the instrument's edit buffer takes the program the editor shows.
-    controller.sendEditBuffer (controller.currentProgramData());
-}
-
-//==============================================================================
-juce::PopupMenu MainComp::buildChannelMenu() const
-{
-    juce::PopupMenu menu;
-
-    for (int n = 1; n <= 16; ++n)
-        menu.addItem (n, "Channel " + juce::String (n), true, n == controller.getMidiChannel());
-
-    return menu;
-}
-
-void MainComp::showChannelMenu()
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (buildChannelMenu(), &editorPanel->getAppBar().getChannelLabel(),
-                 [safe] (int result) { if (safe != nullptr) safe->handleChannelMenu (result); });
-}
-
-void MainComp::handleChannelMenu (int result)
-{
-    if (result < 1 || result > 16)
-        return;
-
-    controller.setMidiChannel (result);
-    editorPanel->getAppBar().showChannel (result);
-}
-
-//==============================================================================
-juce::PopupMenu MainComp::buildProgramMenu() const
-{
-    juce::PopupMenu menu;
-    const int currentBank = controller.getCurrentBank();
-
-    for (int b = 0; b < numUserBanks; ++b)
-        menu.addItem (firstBankItem + b, controller.getBank (b).getName(), true, b == currentBank);
-
-    menu.addSeparator();
-
-    const auto& bank = controller.getBank (currentBank);
-    for (int p = 0; p < MidiCntrState::numSlots; ++p)
-        menu.addItem (firstProgramItem + p, bank.slotName (p));
-
-    return menu;
-}
-
-void MainComp::showProgramMenu()
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (buildProgramMenu(), nullptr,
-                 [safe] (int result) { if (safe != nullptr) safe->handleProgramMenu (result); });
-}
-
-void MainComp::handleProgramMenu (int result)
-{
-    if (result >= firstBankItem && result < firstBankItem + numUserBanks)
-        controller.setCurrentBank (result - firstBankItem);
-    else if (result >= firstProgramItem && result < firstProgramItem + MidiCntrState::numSlots)
-        controller.setCurrentProgramNumber (result - firstProgramItem);
-    else
-        return;
-
-    selectCurrentSlot();
-}
-
-//==============================================================================
-void MainComp::showCategoryMenu (int target, int bank, int slot)
-{
-    juce::Component::SafePointer<MainComp> safe (this);
-    Menus::show (Menus::categoryMenu(), nullptr, [safe, target, bank, slot] (int result)
-    {
-        if (safe != nullptr)
-            safe->handleCategoryMenu (target, bank, slot, result);
-    });
-}
-
-void MainComp::handleCategoryMenu (int target, int bank, int slot, int result)
-{
-    if (result < 1 || result > ParDes::numCategories)
-        return;
-
-    const int category = result - 1;
-
-    switch (target)
-    {
-        case currentProgramCategory:
-            // The category lives in the program's byte 426, which the instrument has no
-            // NRPN for: it is the librarian's own tag, kept with the program and sent
-            // only inside program dumps.
-            controller.applyEdit ({ ProgramEdit::Origin::editor, ProgramFormat::categoryOffset, category });
-            editorPanel->getDisplay().setCategory (category, ParDes::categoryName (category));
-            break;
-
-        case bankSlotCategory:
-            if (juce::isPositiveAndBelow (bank, MidiCntrState::numBanks) && juce::isPositiveAndBelow (slot, MidiCntrState::numSlots))
-                controller.getBank (bank).setSlotCategory (slot, category);
-            bankComp->getGrid().repaint();
-            break;
-
-        case bankGridCategory:
-            bankComp->getGrid().setGridContent (StsGrid::categoryMode, category);
-            bankComp->showBankButtons();
-            break;
-
-        case writeDisplayCategory:
-            if (writeDialog != nullptr)
-                writeDialog->setCategory (category);
-            break;
-
-        case writeGridCategory:
-            if (writeDialog != nullptr)
-                writeDialog->getGrid().setGridContent (StsGrid::categoryMode, category);
-            break;
-
-        default:
-            break;
-    }
-}
-
-//==============================================================================
-void MainComp::connectBankView()
-{
-    auto& view = *bankComp;
-    auto& actions = *bankActions;
-
-    view.onBankChosen = [&actions] (int bank) { actions.bankChosen (bank); };
-    view.onFileButton = [&actions] (juce::Component& at) { actions.showBankFileMenu (&at); };
-    view.onMidiButton = [&actions] (juce::Component& at) { actions.showTransferMenu (&at); };
-    view.onPresetsButton = [&actions] (juce::Component& at) { actions.showBankUtilityMenu (&at); };
-    view.onUseLoadedData = [this] (bool on) { controller.useLoadedData = on; };
-    view.onClose = [this] { if (! writeDialogShown) showBankView (false); };
-    view.onAuditionSettings = [this] (const Audition::Settings& s) { audition.setSettings (s); };
-    view.onBackToEdited = [this] { audition.goBack(); };
-    view.getGrid().onGridCommand = [&actions] (StsGrid& grid) { actions.gridCommand (grid); };
-    view.getGrid().onAudition = [&actions] (int bank, int slot) { actions.audition (bank, slot); };
-    view.getGrid().onProgramDropped = [this] (int bank, int slot, const ProgramRecord& program)
-    {
-        controller.storeProgram (true, bank, slot, program);
-    };
-    audition.onStateChange = [this] { bankComp->showAudition (audition.getSettings(), audition.canGoBack()); };
-
-    actions.copyToClipboard = [this] (const ProgramRecord& record)
-    {
-        clipboard = std::make_unique<DSI_Program>();
-        clipboard->setData (record.data(), record.size());
-        clipboard->nameText();
-        clipboardFilled = true;
-    };
-    actions.clipboardProgram = [this]() -> std::optional<ProgramRecord>
-    {
-        if (! clipboardFilled)
-            return std::nullopt;
-
-        const auto& data = clipboard->getData();
-        return recordFromBytes (data.getData(), data.getSize());
-    };
-    actions.showCategoryMenu = [this] (int target, int bank, int slot) { showCategoryMenu (target, bank, slot); };
-}
-
 void MainComp::showBankView (bool shouldShow)
 {
     if (shouldShow == bankViewShown)
@@ -1055,7 +590,7 @@ void MainComp::showBankView (bool shouldShow)
     if (auto* button = editorPanel->getAppBar().getFunctionButton (AppBar::banksId))
         button->setState (shouldShow);
 
-    auto& view = *bankComp;
+    auto& view = bankView->getView();
 
     if (shouldShow)
     {
@@ -1073,7 +608,7 @@ void MainComp::showBankView (bool shouldShow)
         return;
     }
 
-    bankActions->selectPendingNow();
+    bankView->getActions().selectPendingNow();
     view.setVisible (false);
     view.setBounds (-20, EditorPanel::topBarHeight, 10, 10);
     editorPanel->setSize (getWidth(), panelHeightBeforeBanks);
@@ -1106,7 +641,7 @@ void MainComp::showWriteDialog (bool shouldShow)
 
     auto& bank = controller.getProgramBank();
     writeDialog = std::make_unique<WriteSnd> (controller, controller.getCurrentBank(), controller.getCurrentProgram(),
-                                              currentProgramName(), bank.currentCategory());
+                                              currentProgram.currentName(), bank.currentCategory());
     writeDialog->onWrite = [this] { writeFromDialog(); };
     writeDialog->onCancel = [this] { showWriteDialog (false); };
     addAndMakeVisible (*writeDialog);
@@ -1136,5 +671,5 @@ void MainComp::writeFromDialog()
     showWriteDialog (false);
 
     if (check)
-        transfers.startCheck ({ sent });
+        bankView->getTransfers().startCheck ({ sent });
 }

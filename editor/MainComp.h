@@ -2,23 +2,21 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "Audition.h"
-#include "BankActions.h"
-#include "BankComp.h"
+#include "BankViewPresenter.h"
+#include "CurrentProgramActions.h"
+#include "DifferenceLists.h"
+#include "EditorMenus.h"
 #include "EditorPanel.h"
 #include "KeyBrd.h"
 #include "MidiMonitorWindow.h"
 #include "MIDI_Setup.h"
 #include "MidiSetupPresenter.h"
-#include "TransferCont.h"
 #include "WriteSnd.h"
 #include "device/DeviceEvent.h"
 #include "device/InstrumentFinder.h"
 #include "dialogs/AboutPanel.h"
-#include "dialogs/DiffView.h"
 #include "dialogs/ProgBar.h"
 #include "library/FileMan.h"
-#include "model/DSI_Program.h"
 
 class TonvexAudioProcessor;
 class MidiCntrState;
@@ -26,18 +24,16 @@ class Lib_Manager_Win;
 
 //==============================================================================
 /**
-    The editor's hub. It owns the panels and dialogs, lays them out, turns the
-    top bar's buttons into actions and pop-up menus, and turns the device
-    controller's events into display updates.
+    The editor's main component: it owns the panels and overlays, lays them
+    out, and dispatches the top bar's buttons and the device controller's
+    events. The pop-up menus (EditorMenus), the current program's clipboard and
+    files (CurrentProgramActions), the difference lists (DifferenceLists), the
+    bank view with its transfers (BankViewPresenter) and the MIDI page
+    (MidiSetupPresenter) are classes of their own that it holds.
 
     It drains the controller's editor events on the message thread, a few
     dozen times a second, and hands each to one dispatcher (handleDeviceEvent),
     which only calls component methods with plain arguments.
-
-    Every pop-up menu has a build function (what the menu offers), a show
-    function (the asynchronous pop-up) and a handle function (what a chosen item
-    does, 0 = dismissed): the pop-up's callback calls the handle function, and
-    so can a test.
 */
 class MainComp : public juce::Component,
                  private juce::Timer
@@ -50,10 +46,6 @@ public:
     /** Status texts of the connection to the instrument. */
     static constexpr const char* onlineText = "DSI:  PROPHET 12 MDL ON-LINE";
     static constexpr const char* offlineText = "OFF-LINE";
-
-    /** Targets of the category menu. */
-    enum CategoryTarget { bankGridCategory = 86, currentProgramCategory = 87, bankSlotCategory = 88,
-                          writeDisplayCategory = 89, writeGridCategory = 90 };
 
     /** The remembered geometry: read from the layout file at start, written back at the end. */
     struct Geometry
@@ -117,10 +109,10 @@ public:
 
     /** Starts a bank transfer with a progress box over the editor: receptions (0, 777, 778)
         and transmissions (100, 887, 888). */
-    void startTransfer (int operation, int bank);
+    void startTransfer (int operation, int bank) { bankView->startTransfer (operation, bank); }
 
     /** Ends a transfer: closes the progress box. */
-    void endTransfer();
+    void endTransfer() { bankView->getTransfers().end(); }
 
     /** Shows the bank view in place of the parameter pages, or the pages again. */
     void showBankView (bool shouldShow);
@@ -153,66 +145,14 @@ public:
     /** The file dialogs of this editor (and of its library window). */
     FileMan& getFileMan() noexcept { return fileMan; }
 
-    /** Copies the current program to the clipboard. */
-    void copyCurrentProgram();
-
-    /** Writes the current program back and posts a refresh, so that every display shows it again. */
-    void refreshCurrentProgram();
-
-    /** Shows how two programs differ over the editor (replacing a list already shown). */
-    void showDifferences (const ProgramRecord& left, const ProgramRecord& right,
-                          const juce::String& leftTitle, const juce::String& rightTitle);
-    /** Closes the difference list. */
-    void closeDifferences();
+    /** The pop-up menus of the top bar and the program display. */
+    EditorMenus& getMenus() noexcept { return *menus; }
+    /** The clipboard and the files of the current program. */
+    CurrentProgramActions& getCurrentProgram() noexcept { return currentProgram; }
+    /** The difference lists. */
+    DifferenceLists& getDifferences() noexcept { return differences; }
     /** The difference list while it is shown, else nullptr. */
-    DiffView* getDiffView() const noexcept { return diffView.get(); }
-    /** How the edited program differs from the one stored in its slot. */
-    void showDifferencesToStored();
-    /** How the program stored in another slot (0..791) differs from the current slot's. */
-    void showDifferencesToSlot (int slot);
-    /** How the first program of a file the person chooses differs from the current slot's. */
-    void showDifferencesToFile();
-
-    //==============================================================================
-    /** EDIT: copy, paste, the difference lists and the pages of the voice parameters. */
-    juce::PopupMenu buildEditMenu() const;
-    /** Pops the EDIT menu up below its button. */
-    void showEditMenu();
-    /** Carries out an EDIT item. */
-    void handleEditMenu (int result);
-
-    /** FILE: load a program, save the current one, about. */
-    juce::PopupMenu buildFileMenu() const;
-    /** Pops the FILE menu up below its button. */
-    void showFileMenu();
-    /** Carries out a FILE item. */
-    void handleFileMenu (int result);
-
-    /** SEND: the current program or the preset bank's current entry. */
-    juce::PopupMenu buildSendMenu() const;
-    /** Pops the SEND menu up below its button. */
-    void showSendMenu();
-    /** Carries out a SEND item. */
-    void handleSendMenu (int result);
-
-    /** The sixteen MIDI channels, the current one ticked. */
-    juce::PopupMenu buildChannelMenu() const;
-    /** Pops the channel menu up at the channel label. */
-    void showChannelMenu();
-    /** Sets the channel of everything sent (1..16). */
-    void handleChannelMenu (int result);
-
-    /** The user banks, then the programs of the current bank. */
-    juce::PopupMenu buildProgramMenu() const;
-    /** Pops the program menu up at the mouse. */
-    void showProgramMenu();
-    /** Chooses a bank or a program and selects it on the instrument. */
-    void handleProgramMenu (int result);
-
-    /** Pops the category menu up for a target (86..90), with the slot it concerns. */
-    void showCategoryMenu (int target, int bank = 0, int slot = 0);
-    /** Gives the chosen category to the target. */
-    void handleCategoryMenu (int target, int bank, int slot, int result);
+    DiffView* getDiffView() const noexcept { return differences.getView(); }
 
     //==============================================================================
     /** The panel with the top bar and the strip. */
@@ -228,21 +168,19 @@ public:
     /** The about panel while it is up, else nullptr. */
     AboutPanel* getAboutPanel() const noexcept { return aboutPanel.get(); }
     /** The progress box while a transfer runs, else nullptr. */
-    ProgBar* getProgressBar() const noexcept { return transfers.getProgressBar(); }
+    ProgBar* getProgressBar() const noexcept { return bankView->getTransfers().getProgressBar(); }
     /** True while a bank transfer runs. */
-    bool isTransferInProgress() const noexcept { return transfers.isInProgress(); }
+    bool isTransferInProgress() const noexcept { return bankView->getTransfers().isInProgress(); }
     /** The bank transfers. */
-    TransferCont& getTransfers() noexcept { return transfers; }
+    TransferCont& getTransfers() noexcept { return bankView->getTransfers(); }
     /** The bank view. */
-    BankComp& getBankComp() noexcept { return *bankComp; }
+    BankComp& getBankComp() noexcept { return bankView->getView(); }
     /** What the bank view does. */
-    BankActions& getBankActions() noexcept { return *bankActions; }
+    BankActions& getBankActions() noexcept { return bankView->getActions(); }
     /** The auditions of the bank view. */
-    Audition& getAudition() noexcept { return audition; }
+    Audition& getAudition() noexcept { return bankView->getAudition(); }
     /** The write dialog while it is open, else nullptr. */
     WriteSnd* getWriteDialog() const noexcept { return writeDialog.get(); }
-    /** True once a program was copied. */
-    bool isClipboardFilled() const noexcept { return clipboardFilled; }
     /** Where the keyboard panel is. */
     juce::Rectangle<int> getKeyboardArea() const noexcept { return keyboard->getBounds(); }
     /** The keyboard panel. */
@@ -271,36 +209,30 @@ private:
     void displayZoneClicked (int zone);
     void showStatus (const juce::String& text);
     void selectPage (int key);
-    void connectBankView();
     void closeOverlaysForPage();
-    void selectCurrentSlot();
-    void loadProgram (const ProgramRecord& record);
-    juce::String currentProgramName() const;
-    juce::String slotTitle (int slot, const juce::String& what) const;
 
     //==============================================================================
     TonvexAudioProcessor& processor;
     MidiCntrState& controller;
     Geometry geometry;
+    juce::MemoryBlock layoutRead;
     FileMan fileMan;
+
+    CurrentProgramActions currentProgram;
+    DifferenceLists differences;
 
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<MidiSetupPresenter> midiPage;
-    std::unique_ptr<DSI_Program> clipboard;
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<MidiMonitorPanel> monitorPanel;
     std::unique_ptr<MidiMonitorWindow> monitorWindow;
-    std::unique_ptr<DiffView> diffView;
-    std::unique_ptr<BankComp> bankComp;
     std::unique_ptr<WriteSnd> writeDialog;
-    Audition audition;
-    TransferCont transfers;
-    std::unique_ptr<BankActions> bankActions;
+    std::unique_ptr<BankViewPresenter> bankView;
+    std::unique_ptr<EditorMenus> menus;
 
     bool writeDialogShown = false, aboutShown = false;
-    bool clipboardFilled = false;
     bool bankViewShown = false;
     int panelHeightBeforeBanks = 0;
 

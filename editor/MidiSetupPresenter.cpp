@@ -39,7 +39,7 @@ void MidiSetupPresenter::show (bool shouldShow)
     setup.toFront (false);
     refresh();
 
-    if (controller.getFinder() != nullptr && controller.getFinder()->isSearching())
+    if (controller.getSearch().getFinder() != nullptr && controller.getSearch().getFinder()->isSearching())
         setup.showSearchText ("Looking for the instrument...");
 
     controller.requestGlobals();
@@ -141,7 +141,7 @@ void MidiSetupPresenter::findInstrument()
 
     juce::WeakReference<MidiSetupPresenter> safe (this);
 
-    controller.findInstrument ([safe] (std::vector<InstrumentFinder::Match> matches)
+    controller.getSearch().find ([safe] (std::vector<InstrumentFinder::Match> matches)
     {
         if (auto* presenter = safe.get())
             presenter->searchFinished (matches);
@@ -155,7 +155,7 @@ void MidiSetupPresenter::searchFinished (const std::vector<InstrumentFinder::Mat
     if (! matches.empty())
     {
         const auto& found = matches.front();
-        text = controller.connectTo (found) ? "Found: " + found.input.name + " / " + found.output.name
+        text = controller.getSearch().connectTo (found) ? "Found: " + found.input.name + " / " + found.output.name
                                             : juce::String ("The instrument's ports went away.");
     }
 

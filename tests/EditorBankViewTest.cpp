@@ -460,7 +460,7 @@ TEST_F (BankView, SendMenuSendsTheProgramToTheEditBuffer)
     for (const auto& c : { Case { 1, "Sent Current" }, Case { 2, "Sent Preset" } })
     {
         rig.simulator.clearReceivedMessages();
-        main.handleSendMenu (c.item);
+        main.getMenus().handleSendMenu (c.item);
         const auto sent = receivedUpToMarker();
         ASSERT_EQ (sent.size(), (size_t) 1) << c.item;
         EXPECT_TRUE (isEditBufferDump (sent[0]));

@@ -241,11 +241,13 @@ TEST_F (EditorKeyboard, DigitKeysSelectPages)
     driver->release (keyboard().getNoteBar(), { 5, 5 });
     auto& panel = main().getEditorPanel();
 
+    // A digit reaches the panel through the controller's events: once the editor has taken
+    // them all, the page is the one the digit chose ('0' chooses none).
     struct Case { char digit; int page; };
     for (const auto& c : { Case { '3', 3 }, Case { '8', 10 }, Case { '0', 10 }, Case { '9', 11 }, Case { '1', 1 } })
     {
         EXPECT_TRUE (driver->key (juce::KeyPress (c.digit)));
-        pump (60);
+        EXPECT_TRUE (pumpUntil ([&] { return ! controller.editorEvents().hasWaiting(); }));
         EXPECT_EQ (panel.getPage(), c.page) << c.digit;
     }
 }

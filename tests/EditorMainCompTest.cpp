@@ -251,7 +251,7 @@ TEST_F (EditorWithInstrument, FileMenuLoadsAProgramWithoutSendingIt)
     int dialogKind = 0;
     main.getFileMan().setChooser ([&] (int kind, const juce::File&) { dialogKind = kind; return programFile.getFile(); });
 
-    main.handleFileMenu (1);
+    main.getMenus().handleFileMenu (1);
     const bool shown = pumpUntil ([&] { return main.getEditorPanel().getDisplay().getName() == "Tidal Reed"; });
 
     ASSERT_TRUE (shown);
@@ -277,8 +277,8 @@ TEST_F (EditorWithInstrument, FileMenuCancelledOrSavedChangesNothingHere)
         return kind == FileMan::saveProgram ? saved.getFile() : juce::File();
     });
 
-    main.handleFileMenu (1);
-    main.handleFileMenu (2);
+    main.getMenus().handleFileMenu (1);
+    main.getMenus().handleFileMenu (2);
     pumpUntil ([&] { return saved.getFile().existsAsFile(); });
 
     EXPECT_EQ (controller.currentProgramData(), before);
@@ -309,17 +309,17 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
         return result;
     };
 
-    EXPECT_EQ (texts (main.buildEditMenu())[1], juce::String ("Paste "));
-    main.handleEditMenu (2);                      // nothing to paste yet
+    EXPECT_EQ (texts (main.getMenus().buildEditMenu())[1], juce::String ("Paste "));
+    main.getMenus().handleEditMenu (2);                      // nothing to paste yet
     EXPECT_EQ (controller.currentProgramData(), first);
 
-    main.handleEditMenu (1);
-    EXPECT_TRUE (main.isClipboardFilled());
-    EXPECT_EQ (texts (main.buildEditMenu())[0], juce::String ("Copy Program: Copper Bass"));
-    EXPECT_EQ (texts (main.buildEditMenu())[1], juce::String ("Paste Copper Bass"));
+    main.getMenus().handleEditMenu (1);
+    EXPECT_TRUE (main.getCurrentProgram().isClipboardFilled());
+    EXPECT_EQ (texts (main.getMenus().buildEditMenu())[0], juce::String ("Copy Program: Copper Bass"));
+    EXPECT_EQ (texts (main.getMenus().buildEditMenu())[1], juce::String ("Paste Copper Bass"));
 
     controller.storeProgram (false, 0, 0, namedProgram ("Other Sound", 2));
-    main.handleEditMenu (2);
+    main.getMenus().handleEditMenu (2);
     EXPECT_EQ (controller.currentProgramData(), first);
     EXPECT_TRUE (pumpUntil ([&] { return main.getEditorPanel().getDisplay().getName() == "Copper Bass"; }));
     EXPECT_TRUE (instrumentHeardNothing());
@@ -327,7 +327,7 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
     struct PageCase { int item, page; };
     for (const auto& c : { PageCase { 101, 1 }, PageCase { 103, 3 }, PageCase { 107, 7 }, PageCase { 108, 10 }, PageCase { 109, 11 } })
     {
-        main.handleEditMenu (c.item);
+        main.getMenus().handleEditMenu (c.item);
         EXPECT_EQ (main.getEditorPanel().getPage(), c.page) << "item " << c.item;
     }
 
@@ -337,7 +337,7 @@ TEST_F (EditorWithInstrument, EditMenuCopiesAndPastesTheProgram)
 
     for (const auto& c : shown)
     {
-        main.handleEditMenu (c.item);
+        main.getMenus().handleEditMenu (c.item);
         auto& panel = main.getEditorPanel();
 
         for (int id : c.groups)
@@ -360,20 +360,20 @@ TEST_F (EditorWithInstrument, EditMenuListsTheDifferencesToTheStoredProgramAnoth
     controller.storeProgram (false, 0, 0, DiffSamples::right());
 
     const auto& table = controller.getTable();
-    main.handleEditMenu (3);
+    main.getMenus().handleEditMenu (3);
     ASSERT_NE (main.getDiffView(), nullptr);
     EXPECT_EQ (main.getDiffView()->getDifferences(), ProgramDiff::compare (DiffSamples::right(), DiffSamples::left(), table));
     EXPECT_EQ (main.getDiffView()->getSummary(), "9 differences");
     EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-differences"));
 
-    main.handleEditMenu (10000 + 2 * 99 + 7);
+    main.getMenus().handleEditMenu (10000 + 2 * 99 + 7);
     EXPECT_EQ (main.getDiffView()->getDifferences(), ProgramDiff::compare (DiffSamples::left(), DiffSamples::right(), table));
 
     juce::TemporaryFile programFile (".p12p");
     const auto bytes = ProgramFiles::programFileBytes (DiffSamples::left());
     ASSERT_TRUE (programFile.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
     main.getFileMan().setChooser ([&] (int, const juce::File&) { return programFile.getFile(); });
-    main.handleEditMenu (4);
+    main.getMenus().handleEditMenu (4);
     const bool listed = pumpUntil ([&] { return main.getDiffView() != nullptr && main.getDiffView()->getDifferences().empty(); });
     main.getFileMan().setChooser ({});
     ASSERT_TRUE (listed);
@@ -440,7 +440,7 @@ TEST_F (EditorWithRecorder, ChannelMenuChangesTheChannelOfWhatIsSent)
     auto& label = main.getEditorPanel().getAppBar().getChannelLabel();
     EXPECT_EQ (label.getText(), juce::String ("Chan: 1"));
 
-    main.handleChannelMenu (5);
+    main.getMenus().handleChannelMenu (5);
     EXPECT_EQ (label.getText(), juce::String ("Chan: 5"));
     EXPECT_EQ (controller.getMidiChannel(), 5);
     EXPECT_EQ (controller.getSettings().channel(), 5);
@@ -452,8 +452,8 @@ TEST_F (EditorWithRecorder, ChannelMenuChangesTheChannelOfWhatIsSent)
     for (const auto& m : sent)
         EXPECT_EQ (m[0], 0xB4);
 
-    main.handleChannelMenu (0);                   // dismissed
-    main.handleChannelMenu (17);
+    main.getMenus().handleChannelMenu (0);                   // dismissed
+    main.getMenus().handleChannelMenu (17);
     EXPECT_EQ (controller.getMidiChannel(), 5);
 }
 
@@ -466,17 +466,17 @@ TEST_F (EditorWithRecorder, CategoryFromTheDisplayGoesToTheProgramsCategoryByteA
     deliverEvents (main, controller);
     rig.service.take();
 
-    main.handleCategoryMenu (MainComp::currentProgramCategory, 0, 0, 4);
+    main.getMenus().handleCategoryMenu (EditorMenus::currentProgramCategory, 0, 0, 4);
 
     EXPECT_EQ (controller.getValue (ProgramFormat::categoryOffset), 3);
     EXPECT_EQ (controller.getValue (117), 33);
     EXPECT_EQ (main.getEditorPanel().getDisplay().getCategoryName(), juce::String ("Strings"));
     EXPECT_TRUE (rig.service.takeMessages().empty());
 
-    main.handleCategoryMenu (MainComp::currentProgramCategory, 0, 0, 0);
+    main.getMenus().handleCategoryMenu (EditorMenus::currentProgramCategory, 0, 0, 0);
     EXPECT_EQ (controller.getValue (ProgramFormat::categoryOffset), 3) << "a dismissed menu changes nothing";
 
-    main.handleCategoryMenu (MainComp::bankSlotCategory, 2, 40, 19);
+    main.getMenus().handleCategoryMenu (EditorMenus::bankSlotCategory, 2, 40, 19);
     EXPECT_EQ (controller.getBank (2).slotCategory (40), 18);
 }
 
@@ -485,7 +485,7 @@ TEST_F (EditorWithRecorder, ProgramMenuSelectsOnTheInstrument)
     MainComp main (processor);
     rig.service.take();
 
-    const auto menu = main.buildProgramMenu();
+    const auto menu = main.getMenus().buildProgramMenu();
     int banks = 0, programs = 0, ticked = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
@@ -498,15 +498,15 @@ TEST_F (EditorWithRecorder, ProgramMenuSelectsOnTheInstrument)
     EXPECT_EQ (programs, 99);
     EXPECT_EQ (ticked, 1);
 
-    main.handleProgramMenu (100001);
+    main.getMenus().handleProgramMenu (100001);
     EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x20, 0x01 }, { 0xC0, 0x00 } }));
 
-    main.handleProgramMenu (1005);
+    main.getMenus().handleProgramMenu (1005);
     EXPECT_EQ (rig.service.takeMessages(), (Messages { { 0xB0, 0x20, 0x01 }, { 0xC0, 0x05 } }));
     EXPECT_TRUE (pumpUntil ([&] { return main.getEditorPanel().getDisplay().getLocation() == "U2 P 6"; }));
     EXPECT_EQ (main.getEditorPanel().getDisplay().getName(), controller.getBank (1).slotName (5));
 
-    main.handleProgramMenu (0);
+    main.getMenus().handleProgramMenu (0);
     EXPECT_TRUE (rig.service.takeMessages().empty());
 }
 
@@ -516,13 +516,13 @@ TEST_F (EditorWithRecorder, SendMenuAndRecvButton)
     controller.presetIndex = -1;
     controller.getProgramBank().storeSlot (0, namedProgram ("Preset Zero", 3));
 
-    const auto menu = main.buildSendMenu();
+    const auto menu = main.getMenus().buildSendMenu();
     juce::StringArray texts;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         texts.add (it.getItem().text);
     EXPECT_EQ (texts[1], juce::String ("FX Bank Preset: Preset Zero"));
 
-    main.handleSendMenu (2);
+    main.getMenus().handleSendMenu (2);
     EXPECT_EQ (controller.getProgramBank().currentName().trimEnd(), juce::String ("Preset Zero"));
     rig.service.take();
 
@@ -599,7 +599,7 @@ TEST_F (EditorWithInstrument, TheCornerKeepsTheWindowWithinItsLimits)
 TEST_F (EditorWithInstrument, AboutOpensFromTheFileMenuAndClosesOnAClick)
 {
     MainComp main (processor);
-    main.handleFileMenu (3);
+    main.getMenus().handleFileMenu (3);
     ASSERT_TRUE (main.isAboutShown());
 
     auto* about = main.getAboutPanel();
@@ -701,15 +701,15 @@ TEST_F (EditorWithInstrument, ScreenshotsOfTheEditorAndItsDialogs)
     {
         MainComp main (processor);
         settle (main);
-        main.handleFileMenu (3);
+        main.getMenus().handleFileMenu (3);
         EXPECT_TRUE (saveScreenshot (snapshot (main), "dialog-about"));
         main.showAbout (false);
 
         // The EDIT menu drawn item by item with the menus' look (a pop-up window
         // itself needs a window manager, which the test display does not have).
-        main.handleEditMenu (1);
-        EXPECT_TRUE (saveScreenshot (drawMenu (main.buildEditMenu()), "menu-edit"));
-        EXPECT_TRUE (saveScreenshot (drawMenu (main.buildChannelMenu()), "menu-channel"));
+        main.getMenus().handleEditMenu (1);
+        EXPECT_TRUE (saveScreenshot (drawMenu (main.getMenus().buildEditMenu()), "menu-edit"));
+        EXPECT_TRUE (saveScreenshot (drawMenu (main.getMenus().buildChannelMenu()), "menu-channel"));
 
         rig.simulator.setSilent (true);
         main.startTransfer (MidiCntrState::singleBank, 2);

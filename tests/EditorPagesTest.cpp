@@ -1049,6 +1049,65 @@ TEST_F (PagesInTheEditor, AProgramFromTheInstrumentShowsInEveryControl)
     EXPECT_TRUE (pumpUntil ([&] { return everyControlShowsTheModel(); }));
 }
 
+TEST_F (PagesInTheEditor, APageShowsTheProgramAndTheInstrumentsEditsWhenItComesIntoView)
+{
+    // What the panel shows on a page, read from its children as a window paints them: the
+    // controls in view whose value differs from the model.
+    const auto staleControlsInView = [this] (int page, int& inView)
+    {
+        panel().selectPage (page);
+        juce::StringArray stale;
+        inView = 0;
+
+        for (auto* child : panel().getChildren())
+            if (auto* group = dynamic_cast<GroupClass*> (child); group != nullptr && group->isInView())
+                for (auto* c : group->getControls())
+                {
+                    ++inView;
+                    const int model = juce::jlimit (c->getMinimum(), c->getMaximum(), controller.getValue (c->getModelIndex()));
+
+                    if (c->getShownValue() != model)
+                        stale.add (c->getLabel() + " " + juce::String (c->getModelIndex()));
+                }
+
+        return stale;
+    };
+
+    const auto turnOnInstrument = [this] (int index, int value)
+    {
+        ASSERT_NE (controller.getValue (index), value);
+        rig.simulator.turnKnob (index, value);
+        ASSERT_TRUE (pumpUntil ([&] { return controller.getValue (index) == value; }));
+        pump (50);
+    };
+
+    // A knob turned on the instrument while its page (3) is out of view.
+    int inView = 0;
+    EXPECT_TRUE (staleControlsInView (3, inView).isEmpty());
+    panel().selectPage (1);
+    turnOnInstrument (85, controller.getValue (85) == 33 ? 34 : 33);
+    EXPECT_EQ (staleControlsInView (3, inView).joinIntoString (", "), "");
+    panel().selectPage (1);
+
+    // A program change while page 3 is out of view and page 7 was never shown, then a knob
+    // of page 7 turned on the instrument.
+    const auto before = controller.currentProgramData();
+    rig.simulator.pickProgram (5, 17);
+    ASSERT_TRUE (pumpUntil ([&] { return controller.currentProgramData() == rig.simulator.program (5, 17); }, 5000));
+    turnOnInstrument (128, controller.getValue (128) == 201 ? 202 : 201);
+
+    int changed = 0;
+    for (int i = 0; i < 430; ++i)
+        changed += before[(size_t) i] != controller.currentProgramData()[(size_t) i] ? 1 : 0;
+    ASSERT_GT (changed, 50) << "the programs should differ on every page";
+
+    for (const int page : { 3, 7 })
+    {
+        EXPECT_EQ (staleControlsInView (page, inView).joinIntoString (", "), "") << "page " << page;
+        EXPECT_GT (inView, 20) << "page " << page;
+    }
+}
+
 TEST_F (PagesInTheEditor, EveryControlEditsItsParameterAndTheInstrumentEndsUpWithTheEditorsProgram)
 {
     // Every parameter a page should offer has a control.
@@ -1152,6 +1211,58 @@ TEST (PagesLargeZoom, Screenshot)
     EXPECT_TRUE (saveScreenshot (snapshot (main), "pages-zoom-150"));
 }
 
+TEST (PagesReopened, AnEditorOpenedAgainShowsTheProgramOfNowNotTheOneTheLastEditorShowed)
+{
+    // Each group in view, as the panel paints it (through the group's image, which may
+    // come from the editor before), against the group drawn directly. Edges may differ by
+    // a shade; a picture of another program differs by whole pointers and texts.
+    const auto stalePixels = [] (MainComp& main)
+    {
+        auto& panel = main.getEditorPanel();
+        juce::Image painted (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+        {
+            juce::Graphics g (painted);
+            panel.paintEntireComponent (g, true);
+        }
+
+        int stale = 0, groups = 0;
+
+        for (auto* child : panel.getChildren())
+            if (auto* group = dynamic_cast<GroupClass*> (child); group != nullptr && group->isInView())
+            {
+                ++groups;
+                const auto direct = group->createComponentSnapshot (group->getLocalBounds());
+                const auto area = group->getBounds().getIntersection (panel.getLocalBounds());
+
+                for (int y = 0; y < area.getHeight(); ++y)
+                    for (int x = 0; x < area.getWidth(); ++x)
+                    {
+                        const auto a = painted.getPixelAt (area.getX() + x, area.getY() + y);
+                        const auto b = direct.getPixelAt (x, y);
+                        const int d = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                  std::abs (a.getBlue() - b.getBlue()));
+                        stale += d > 40 ? 1 : 0;
+                    }
+            }
+
+        EXPECT_GT (groups, 2);
+        return stale;
+    };
+
+    ScopedDisplay display ({ 0, 0, 1920, 1200 });
+    DeviceRig::SimulatedRig rig;
+    TonvexAudioProcessor processor { rig.service, rig.folder.path() };
+    auto& controller = processor.getController();
+
+    // The same program twice (the kept pictures serve), then another one.
+    for (const int program : { 0, 0, 1 })
+    {
+        controller.getProgramBank().setCurrent (controller.getBank (4).slotRecord (program));
+        MainComp main (processor);
+        EXPECT_EQ (stalePixels (main), 0) << "program " << program;
+    }
+}
+
 TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
 {
     auto& girthB = *panel().getGroup (1, 2).findControl (512 + 77);
@@ -1165,11 +1276,11 @@ TEST_F (PagesInTheEditor, HostAutomationAndAPastedProgramShowAtOnce)
     // Copy, change on the instrument, paste: the pages show the copied program again.
     auto& level = *panel().getGroup (0, 1).findControl (8);
     const int copied = level.getShownValue();
-    main.copyCurrentProgram();
+    main.getCurrentProgram().copyCurrent();
     rig.simulator.turnKnob (8, (copied + 40) % 128);
     ASSERT_TRUE (pumpUntil ([&] { return level.getShownValue() == (copied + 40) % 128; }));
 
-    main.handleEditMenu (2);
+    main.getMenus().handleEditMenu (2);
     EXPECT_TRUE (pumpUntil ([&] { return level.getShownValue() == copied; }));
     EXPECT_TRUE (everyControlShowsTheModel());
 }

@@ -184,13 +184,13 @@ TEST_F (UndoWithInstrument, SelectingAnotherProgramStartsANewHistoryAndTheEditMe
         return result;
     };
 
-    EXPECT_TRUE (texts (main.buildEditMenu()).contains ("Undo A LPF Freq 64 -> 80"));
-    EXPECT_TRUE (texts (main.buildEditMenu()).contains ("Redo"));
+    EXPECT_TRUE (texts (main.getMenus().buildEditMenu()).contains ("Undo A LPF Freq 64 -> 80"));
+    EXPECT_TRUE (texts (main.getMenus().buildEditMenu()).contains ("Redo"));
 
     controller.selectProgram (2 * 99 + 4, true, true);
     watched();
     EXPECT_FALSE (processor.getHistory().canUndo());
-    EXPECT_TRUE (texts (main.buildEditMenu()).contains ("Undo"));
+    EXPECT_TRUE (texts (main.getMenus().buildEditMenu()).contains ("Undo"));
 }
 
 TEST_F (UndoWithInstrument, CompareSwitchesToTheStoredProgramAndBackByteForByteAtTheInstrument)

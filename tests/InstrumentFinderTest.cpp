@@ -129,8 +129,8 @@ TEST (FirstStart, ConnectsByItselfToTheOneInstrumentThatAnswersARealOneBeforeThe
 
         MidiCntrState controller { rig.service, rig.folder.path() };
         EXPECT_TRUE (controller.isFirstStart());
-        ASSERT_NE (controller.getFinder(), nullptr);
-        ASSERT_TRUE (EditorTest::pumpUntil ([&] { return ! controller.getFinder()->isSearching(); },
+        ASSERT_NE (controller.getSearch().getFinder(), nullptr);
+        ASSERT_TRUE (EditorTest::pumpUntil ([&] { return ! controller.getSearch().getFinder()->isSearching(); },
                                             InstrumentFinder::timeLimitMs + 2000));
         EditorTest::pump();
 
@@ -148,7 +148,7 @@ TEST (FirstStart, ConnectsByItselfToTheOneInstrumentThatAnswersARealOneBeforeThe
         // Once a port was chosen nothing is looked for any more; with none chosen the next start looks again.
         MidiCntrState nextStart { rig.service, rig.folder.path() };
         EXPECT_EQ (nextStart.isFirstStart(), ! connects);
-        EXPECT_EQ (nextStart.getFinder() != nullptr, ! connects);
+        EXPECT_EQ (nextStart.getSearch().getFinder() != nullptr, ! connects);
         EXPECT_EQ (nextStart.getPorts().isOpen (false), connects);
     }
 }

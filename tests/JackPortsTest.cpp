@@ -47,7 +47,7 @@ namespace
     /** Waits for the search that a controller runs to end (it steps on the message thread). */
     bool searchEnds (MidiCntrState& controller)
     {
-        return EditorTest::pumpUntil ([&] { return controller.getFinder() != nullptr && ! controller.getFinder()->isSearching(); },
+        return EditorTest::pumpUntil ([&] { return controller.getSearch().getFinder() != nullptr && ! controller.getSearch().getFinder()->isSearching(); },
                                       InstrumentFinder::timeLimitMs + 5000);
     }
 }
@@ -189,7 +189,7 @@ TEST_F (JackPorts, FindInstrumentWhileConnectedFindsTheInstrumentOnce)
     // While our output stays connected to the instrument, what each output's turn sends
     // must reach that output's device only, and each input must hear its own device only.
     std::optional<std::vector<InstrumentFinder::Match>> found;
-    controller.findInstrument ([&] (std::vector<InstrumentFinder::Match> matches) { found = std::move (matches); });
+    controller.getSearch().find ([&] (std::vector<InstrumentFinder::Match> matches) { found = std::move (matches); });
     ASSERT_TRUE (EditorTest::pumpUntil ([&] { return found.has_value(); }, InstrumentFinder::timeLimitMs + 5000));
 
     ASSERT_EQ (found->size(), 1u);

@@ -2,7 +2,7 @@
 #include "editor/EditorArt.h"
 #include "editor/EditorFonts.h"
 
-LCD_Comp::LCD_Comp() : background (EditorArt::get (EditorArt::lcdBackground))
+LCD_Comp::LCD_Comp()
 {
     setSize (217, 46);
 }
@@ -55,7 +55,7 @@ void LCD_Comp::paint (juce::Graphics& g)
     };
 
     g.fillAll (juce::Colours::black);
-    g.drawImage (background, box (0, 0, 217, 46).toFloat());
+    EditorArt::drawFitted (g, EditorArt::lcdBackground, box (0, 0, 217, 46).toFloat());
 
     g.setColour (juce::Colour (0xffdddddd));
     g.setFont (EditorFonts::arial (14.0f * s));

@@ -65,7 +65,6 @@ private:
     juce::String location, name, categoryName, abText, mark;
     int program = 0, bank = 0, category = 0, zone = noZone;
     float scale = 1.0f;
-    juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Comp)
 };

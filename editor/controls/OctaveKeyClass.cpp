@@ -3,7 +3,7 @@
 #include "device/MidiCntrState.h"
 #include "editor/EditorArt.h"
 
-OctaveKeyClass::OctaveKeyClass (MidiCntrState& c) : controller (c), image (EditorArt::get (EditorArt::miniKeyboard))
+OctaveKeyClass::OctaveKeyClass (MidiCntrState& c) : controller (c)
 {
     setOpaque (true);
     setSize (269, 18);
@@ -53,7 +53,7 @@ void OctaveKeyClass::paint (juce::Graphics& g)
 {
     const float s = scale;
     g.fillAll (juce::Colours::black);
-    g.drawImage (image, { 0.0f, 0.0f, 269.0f * s, 18.0f * s }, juce::RectanglePlacement::stretchToFit);
+    EditorArt::drawFitted (g, EditorArt::miniKeyboard, { 0.0f, 0.0f, 269.0f * s, 18.0f * s });
 
     g.setColour (juce::Colour (0x66000000));
     const int right = juce::jmax (0, (int) ((float) ZoneKeyClass::positionOf (startNote + span) * s));

@@ -42,7 +42,6 @@ private:
     void choose (float x);
 
     MidiCntrState& controller;
-    juce::Image image;
     float scale = 1.0f;
     int startNote = 0;
 

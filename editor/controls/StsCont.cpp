@@ -125,9 +125,11 @@ void StsCont::showValue (int v, const juce::String& text)
     if (! dragging)
         requestedValue = -1;
 
-    if (v == shownValue)
+    // An unchanged value is not drawn again, unless a preview still shows another one.
+    if (v == shownValue && ! previewShown)
         return;
 
+    previewShown = false;
     shownValue = v;
     valueText = text;
     knobFrame = knobFrameFor (v, minimum, maximum);
@@ -137,6 +139,7 @@ void StsCont::showValue (int v, const juce::String& text)
 void StsCont::previewValue (int v)
 {
     v = juce::jlimit (minimum, maximum, v);
+    previewShown = true;
     valueText = ParDes::displayText (displayType, v);
     knobFrame = knobFrameFor (v, minimum, maximum);
     repaint();

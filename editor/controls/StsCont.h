@@ -129,7 +129,7 @@ private:
     juce::String label, valueText;
     float baseX = 0.0f, baseY = 0.0f, baseWidth = 0.0f, baseHeight = 0.0f, scale = 1.0f;
 
-    bool dragging = false, menuArmed = false;
+    bool dragging = false, menuArmed = false, previewShown = false;
     juce::Point<int> pressPosition;
     int startValue = 0;
 

@@ -9,7 +9,7 @@ namespace
     const juce::Rectangle<int> baseBounds (35, 38, 74, 121);
 }
 
-VelIndClass::VelIndClass (MidiCntrState& c) : controller (c), frame (EditorArt::get (EditorArt::velocityFrame))
+VelIndClass::VelIndClass (MidiCntrState& c) : controller (c)
 {
     setScale (1.0f);
 }
@@ -47,7 +47,7 @@ void VelIndClass::mouseDrag (const juce::MouseEvent& e)
 void VelIndClass::paint (juce::Graphics& g)
 {
     const float s = scale;
-    g.drawImage (frame, { 26.0f * s, 16.0f * s, 27.0f * s, 13.0f * s }, juce::RectanglePlacement::stretchToFit);
+    EditorArt::drawFitted (g, EditorArt::velocityFrame, { 26.0f * s, 16.0f * s, 27.0f * s, 13.0f * s });
 
     const juce::Rectangle<float> bar (0.0f, 16.0f * s, 15.0f * s, 103.0f * s);
     g.setColour (juce::Colour (0x66374c53));

@@ -34,7 +34,6 @@ private:
     float scale = 1.0f;
     int value = -1;
     bool active = false;
-    juce::Image frame;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelIndClass)
 };
