@@ -297,7 +297,7 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
     // The clipboard holds the program as it starts; the cases before the paste change it.
     const auto pasted = controller.currentProgramData();
     const juce::String pastedName = [&] { DSI_Program p; p.setData (pasted.data(), pasted.size()); return p.nameText().trimEnd(); }();
-    main.handleEditMenu (1);
+    main.getMenus().handleEditMenu (1);
     const int shape = (controller.getValue (12) + 3) % 19;
     const int category = (controller.getValue (ProgramFormat::categoryOffset) + 1) % ParDes::numCategories;
 
@@ -314,9 +314,9 @@ TEST_F (UndoWithInstrument, EveryOriginEntersOnceWithTheInstrumentTheHostAndTheH
           }, 87, 33, Wire::nrpn, {}, automatedHost, false, {} },
         { "knob turned on the instrument", [] (UndoWithInstrument& t) { t.rig.simulator.turnKnob (86, 50); },
           86, 50, Wire::nothing, {}, resonanceHost, true, label (86) + "20 -> 50" },
-        { "category menu", [category] (UndoWithInstrument& t) { t.main.handleCategoryMenu (MainComp::currentProgramCategory, 0, 0, category + 1); },
+        { "category menu", [category] (UndoWithInstrument& t) { t.main.getMenus().handleCategoryMenu (EditorMenus::currentProgramCategory, 0, 0, category + 1); },
           ProgramFormat::categoryOffset, category, Wire::nothing, {}, -1, false, "Undo Program \"" + pastedName + "\"" },
-        { "program pasted", [] (UndoWithInstrument& t) { t.main.handleEditMenu (2); },
+        { "program pasted", [] (UndoWithInstrument& t) { t.main.getMenus().handleEditMenu (2); },
           -1, 0, Wire::nothing, {}, -1, false, "Undo Program \"" + pastedName + "\"" },
     };
 
