@@ -74,33 +74,28 @@ void PortChoice::rememberChoice (bool isInput, int choice)
 
 void PortChoice::selectInput (int choice)
 {
-    rememberChoice (true, choice);
-
-    if (ports.isOpen (true))
-        ports.closePort (true, ports.getOpenIndex (true));
-
-    if (choice > 0)
-    {
-        ports.refreshPortList (true);
-        ports.openPort (true, choice - 1);
-    }
+    select (true, choice);
 }
 
 void PortChoice::selectOutput (int choice)
 {
-    rememberChoice (false, choice);
+    if (select (false, choice) && onOutputOpened != nullptr)
+        onOutputOpened();
+}
 
-    // The output no longer chosen is let go: a port left open keeps its connection
-    // (behind a MIDI server the old device would go on receiving everything).
-    if (ports.isOpen (false))
-        ports.closePort (false, ports.getOpenIndex (false));
+bool PortChoice::select (bool isInput, int choice)
+{
+    rememberChoice (isInput, choice);
 
-    if (choice > 0)
-    {
-        ports.refreshPortList (false);
-        ports.openPort (false, choice - 1);
+    // The port no longer chosen is let go: a port left open keeps its connection
+    // (behind a MIDI server the old device would go on hearing and being heard).
+    if (ports.isOpen (isInput))
+        ports.closePort (isInput, ports.getOpenIndex (isInput));
 
-        if (onOutputOpened != nullptr)
-            onOutputOpened();
-    }
+    if (choice <= 0)
+        return false;
+
+    ports.refreshPortList (isInput);
+    ports.openPort (isInput, choice - 1);
+    return true;
 }

@@ -49,6 +49,8 @@ public:
 
 private:
     void rememberChoice (bool isInput, int choice);
+    /** Lets the old port go and opens the chosen one (0: none); true when one was opened. */
+    bool select (bool isInput, int choice);
 
     MIDI_PORTS_Control& ports;
     DeviceFiles& files;
