@@ -10,7 +10,7 @@ namespace
     {
         struct Entry
         {
-            juce::int64 look = 0;
+            juce::uint64 look = 0;
             juce::Image image;
         };
 
@@ -25,9 +25,9 @@ namespace
 
     int slotOf (const GroupClass& group) noexcept { return group.getId() * 2 + group.getLayer(); }
 
-    void mix (juce::int64& hash, juce::int64 value) noexcept
+    void mix (juce::uint64& hash, juce::uint64 value) noexcept
     {
-        hash = (hash ^ value) * 1099511628211LL;
+        hash = (hash ^ value) * 1099511628211ULL;
     }
 }
 
@@ -48,9 +48,9 @@ void GroupImageCache::forgetKeptImages()
         kept->entries.clear();
 }
 
-juce::int64 GroupImageCache::lookOf (const GroupClass& group, juce::Rectangle<int> imageBounds)
+juce::uint64 GroupImageCache::lookOf (const GroupClass& group, juce::Rectangle<int> imageBounds)
 {
-    juce::int64 hash = (juce::int64) 14695981039346656037ULL;
+    juce::uint64 hash = 14695981039346656037ULL;
 
     for (const int v : { group.getId(), group.getLayer(), imageBounds.getWidth(), imageBounds.getHeight(),
                          group.isLargeLayout() ? 1 : 0 })

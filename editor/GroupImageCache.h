@@ -30,7 +30,7 @@ public:
     void releaseResources() override;
 
     /** A fingerprint of what the group shows at this size: equal fingerprints, equal pictures. */
-    static juce::int64 lookOf (const GroupClass&, juce::Rectangle<int> imageBounds);
+    static juce::uint64 lookOf (const GroupClass&, juce::Rectangle<int> imageBounds);
 
     /** Forgets the images kept for the next editor. */
     static void forgetKeptImages();
