@@ -81,10 +81,19 @@ juce::PopupMenu EditorMenus::buildEditMenu() const
     return menu;
 }
 
+void EditorMenus::showThen (const juce::PopupMenu& menu, juce::Component* target, void (EditorMenus::*handle) (int))
+{
+    // The menu may outlive the editor: the choice is carried out only while this still exists.
+    Menus::show (menu, target, [safe = juce::WeakReference<EditorMenus> (this), handle] (int result)
+    {
+        if (safe != nullptr)
+            (safe.get()->*handle) (result);
+    });
+}
+
 void EditorMenus::showEditMenu()
 {
-    Menus::show (buildEditMenu(), functionButton (AppBar::editId),
-                 [safe = juce::WeakReference<EditorMenus> (this)] (int result) { if (safe != nullptr) safe->handleEditMenu (result); });
+    showThen (buildEditMenu(), functionButton (AppBar::editId), &EditorMenus::handleEditMenu);
 }
 
 void EditorMenus::handleEditMenu (int result)
@@ -120,8 +129,7 @@ juce::PopupMenu EditorMenus::buildFileMenu() const
 
 void EditorMenus::showFileMenu()
 {
-    Menus::show (buildFileMenu(), functionButton (AppBar::fileId),
-                 [safe = juce::WeakReference<EditorMenus> (this)] (int result) { if (safe != nullptr) safe->handleFileMenu (result); });
+    showThen (buildFileMenu(), functionButton (AppBar::fileId), &EditorMenus::handleFileMenu);
 }
 
 void EditorMenus::handleFileMenu (int result)
@@ -151,8 +159,7 @@ void EditorMenus::showSendMenu()
     if (controller.presetIndex < 0)
         controller.presetIndex = 0;
 
-    Menus::show (buildSendMenu(), functionButton (AppBar::sendId),
-                 [safe = juce::WeakReference<EditorMenus> (this)] (int result) { if (safe != nullptr) safe->handleSendMenu (result); });
+    showThen (buildSendMenu(), functionButton (AppBar::sendId), &EditorMenus::handleSendMenu);
 }
 
 void EditorMenus::handleSendMenu (int result)
@@ -181,8 +188,7 @@ juce::PopupMenu EditorMenus::buildChannelMenu() const
 
 void EditorMenus::showChannelMenu()
 {
-    Menus::show (buildChannelMenu(), &panel.getAppBar().getChannelLabel(),
-                 [safe = juce::WeakReference<EditorMenus> (this)] (int result) { if (safe != nullptr) safe->handleChannelMenu (result); });
+    showThen (buildChannelMenu(), &panel.getAppBar().getChannelLabel(), &EditorMenus::handleChannelMenu);
 }
 
 void EditorMenus::handleChannelMenu (int result)
@@ -214,8 +220,7 @@ juce::PopupMenu EditorMenus::buildProgramMenu() const
 
 void EditorMenus::showProgramMenu()
 {
-    Menus::show (buildProgramMenu(), nullptr,
-                 [safe = juce::WeakReference<EditorMenus> (this)] (int result) { if (safe != nullptr) safe->handleProgramMenu (result); });
+    showThen (buildProgramMenu(), nullptr, &EditorMenus::handleProgramMenu);
 }
 
 void EditorMenus::handleProgramMenu (int result)

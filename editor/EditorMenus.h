@@ -79,6 +79,9 @@ public:
     void handleCategoryMenu (int target, int bank, int slot, int result);
 
 private:
+    /** Pops the menu up at the target and hands the choice to the handler, if this still exists. */
+    void showThen (const juce::PopupMenu& menu, juce::Component* target, void (EditorMenus::*handle) (int));
+
     void selectCurrentSlot();
     juce::Component* functionButton (int id) const;
 
