@@ -1,4 +1,5 @@
 // The fuzz targets, one line each: the replay program includes this list twice.
+TONVEX_FUZZ_TARGET (bank_store_fuzz)
 TONVEX_FUZZ_TARGET (data_files_fuzz)
 TONVEX_FUZZ_TARGET (library_fuzz)
 TONVEX_FUZZ_TARGET (nrpn_fuzz)

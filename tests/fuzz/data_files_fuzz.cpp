@@ -1,10 +1,10 @@
-// The readers of the data folder's files, each given the same bytes as its
-// file: the port file, the settings block, the editor layout, the bank store
-// and the last-program file.
+// The readers of the data folder's small files, each given the same bytes as
+// its file: the port file, the settings block, the editor layout and the
+// last-program file. The bank store has a target of its own: its inputs are
+// 800 KB, and they would slow the small readers' runs a hundredfold.
 //
 // Properties: what a reader took, written again, reads back the same; the
-// settings block always ends with a channel of 1..16; each bank of the store
-// is either the file's or the factory's.
+// settings block always ends with a channel of 1..16.
 
 #include "FuzzSupport.h"
 #include "device/storage/BankStore.h"
@@ -102,50 +102,6 @@ namespace
         FUZZ_CHECK (fromDisk.has_value() == (size <= 4096));
     }
 
-    /** A factory bank's slots as the store's reader falls back to them, unpacked once. */
-    const juce::MemoryBlock& factorySlots (int bank)
-    {
-        static const auto banks = []
-        {
-            std::vector<juce::MemoryBlock> slots;
-
-            for (int b = 0; b < BankStore::numBanks; ++b)
-            {
-                Bank_Program factory ("Factory");
-                factory.loadFactoryBank (b % 4);
-                slots.push_back (factory.allSlotData());
-            }
-
-            return slots;
-        }();
-
-        return banks[(size_t) bank];
-    }
-
-    void checkBankStore (const uint8_t* data, size_t size)
-    {
-        write (dataFile (BankStore::fileName), data, size);
-        juce::OwnedArray<Bank_Program> banks;
-
-        for (int b = 0; b < BankStore::numBanks; ++b)
-            banks.add (new Bank_Program ("Bank"));
-
-        const auto loaded = BankStore::load (banks, folder());
-        FUZZ_CHECK (loaded.getSize() == (size_t) BankStore::numBanks * ProgramFormat::bankBytes);
-
-        for (int b = 0; b < BankStore::numBanks; ++b)
-        {
-            const auto slots = banks[b]->allSlotData();
-            const size_t offset = (size_t) BankStore::markerLength + (size_t) b * ProgramFormat::bankBytes;
-            const bool fromFile = size > 1000 && offset + ProgramFormat::bankBytes <= size;
-
-            if (fromFile)
-                FUZZ_CHECK (std::memcmp (slots.getData(), data + offset, (size_t) ProgramFormat::bankBytes) == 0);
-            else
-                FUZZ_CHECK (slots == factorySlots (b));
-        }
-    }
-
     void checkLastProgram (const uint8_t* data, size_t size)
     {
         write (BankStore::lastProgramFile (folder()), data, size);
@@ -166,8 +122,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     checkSettingsBlock (data, size);
     checkLayout (data, size);
     checkLastProgram (data, size);
-
-    // The store's reader reads the whole file; below its cut-off it takes none of it.
-    checkBankStore (data, size);
     return 0;
 }
