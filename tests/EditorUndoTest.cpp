@@ -11,6 +11,8 @@
 #include "model/ProgramDiff.h"
 #include "model/ProgramFiles.h"
 
+#include <thread>
+
 using namespace EditorTest;
 
 namespace
@@ -191,6 +193,45 @@ TEST_F (UndoWithInstrument, SelectingAnotherProgramStartsANewHistoryAndTheEditMe
     watched();
     EXPECT_FALSE (processor.getHistory().canUndo());
     EXPECT_TRUE (texts (main.getMenus().buildEditMenu()).contains ("Undo"));
+}
+
+TEST_F (UndoWithInstrument, ABurstOfAutomationTooLongForTheHistorysQueueLeavesUndoRestoringWhatTheHostSet)
+{
+    // More host edits than the history's queue holds arrive from the host's thread before the
+    // message thread takes any: whatever it missed, the history must start from the program
+    // as it then is, or undoing the next step would bring values back that the host changed.
+    dragKnob (control (3, 85), 16);
+    watched();
+    ASSERT_TRUE (processor.getHistory().canUndo());
+
+    const auto& table = controller.getTable();
+    std::thread hostThread ([&]
+    {
+        for (int h = 0, changed = 0; h < ParameterTable::numHostProgramParameters && changed < 400; ++h)
+        {
+            const int p = table.parameterOfHost (h);
+
+            if (p >= ParameterTable::numProgramParameters || p == 85 || table.parameterMax (p) < 2)
+                continue;
+
+            const int value = (controller.getValue (p) + 1) % (table.parameterMax (p) + 1);
+            processor.getParameters()[h]->setValue ((float) value / (float) table.parameterMax (p));
+            ++changed;
+        }
+    });
+    hostThread.join();
+    watched();
+
+    const auto automated = controller.currentProgramData();
+    EXPECT_FALSE (processor.getHistory().canUndo()) << "steps before the lost edits are no longer known";
+
+    auto pasted = automated;
+    pasted[402] = 'Q';
+    controller.storeProgram (false, 0, 0, pasted);
+    watched();
+    ASSERT_TRUE (processor.undo());
+    EXPECT_EQ (controller.currentProgramData(), automated);
+    EXPECT_TRUE (instrumentAndHostFollow());
 }
 
 TEST_F (UndoWithInstrument, CompareSwitchesToTheStoredProgramAndBackByteForByteAtTheInstrument)
