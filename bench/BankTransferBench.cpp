@@ -13,6 +13,7 @@
 //   TONVEX_PACED_BENCH=1 build/bench/TonvexBench --benchmark_filter=Paced
 
 #include <benchmark/benchmark.h>
+#include "bench/BenchGoal.h"
 #include <condition_variable>
 #include <mutex>
 
@@ -94,6 +95,8 @@ static void receiveAllBanksPaced (benchmark::State& state)
         state.SetIterationTime (elapsed / 1000.0);
         state.counters["ofWireTime"] = elapsed / wireMs;
     }
+
+    BenchGoal::set (state, "ofWireTime <= 1.05");
 }
 
 
@@ -118,6 +121,8 @@ static void transmitBankPaced (benchmark::State& state)
         state.SetIterationTime (elapsed / 1000.0);
         state.counters["ofWireTime"] = elapsed / wireMs;
     }
+
+    BenchGoal::set (state, "ofWireTime <= 1.05");
 }
 // The test command runs every benchmark briefly: the paced ones join only when asked for.
 [[maybe_unused]] static const bool pacedRegistered = []
@@ -159,5 +164,7 @@ static void receivedDumpCpu (benchmark::State& state)
         controller.handleSysEx (dumps[next]);
         next = (next + 1) % dumps.size();
     }
+
+    BenchGoal::set (state, "time <= 50 us");
 }
 BENCHMARK (receivedDumpCpu)->Unit (benchmark::kMicrosecond);

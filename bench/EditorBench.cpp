@@ -114,7 +114,9 @@ static void openEditor (benchmark::State& state)
         benchmark::DoNotOptimize (firstPaint (main).getPixelAt (60, 20));
     }
 
-    BenchGoal::set (state, "time <= 150 ms; time <= 1.0 x openGenericEditor");
+    // The ratio to the generic editor is judged where both open alternately in one benchmark
+    // (openEditorAgainstGenericEditor): two benchmarks run a minute apart see different machines.
+    BenchGoal::set (state, "time <= 150 ms");
 }
 BENCHMARK (openEditor)->Unit (benchmark::kMillisecond);
 
@@ -327,6 +329,7 @@ static void openEditorAgainstGenericEditor (benchmark::State& state)
     state.counters["ours_ms"] = ours / n;
     state.counters["generic_ms"] = generic / n;
     state.counters["ratio"] = generic > 0.0 ? ours / generic : 0.0;
+    BenchGoal::set (state, "ratio <= 1.0");
 }
 BENCHMARK (openEditorAgainstGenericEditor)->Unit (benchmark::kMillisecond);
 
@@ -371,5 +374,6 @@ static void undoToPort (benchmark::State& state)
     state.counters["to_port_ms_mean"] = measured > 0 ? sum / measured : -1.0;
     state.counters["to_port_ms_max"] = worst;
     state.counters["measured"] = measured;
+    BenchGoal::set (state, "to_port_ms_max <= 2");
 }
 BENCHMARK (undoToPort)->Unit (benchmark::kMicrosecond)->Iterations (90);

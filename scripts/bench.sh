@@ -17,6 +17,10 @@ export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j2 --target TonvexBench TonvexHostBench p12sim
 
+# The paced transfers (about six minutes) measure bank transfers against the time
+# their bytes take on a DIN cable; TONVEX_PACED_BENCH=0 leaves them out.
+export TONVEX_PACED_BENCH="${TONVEX_PACED_BENCH:-1}"
+
 source scripts/jack-server.sh
 start_jack build/jackd-bench.log
 

@@ -6,7 +6,12 @@ against the other benchmark's figure from the same run.
 
     bench_report.py OUT.md RUN.json [RUN.json ...]
 
-Exits with 1 when a goal is missed or a benchmark failed, 0 otherwise."""
+Exits with 1 when a goal is missed or a benchmark failed, 0 otherwise.
+
+    bench_report.py --failures RUN.json [RUN.json ...]
+
+only names the benchmarks that failed (could not measure), and exits with 1
+when there is one: the test command's check, which judges no times."""
 
 import json
 import re
@@ -92,7 +97,16 @@ def judge(b, runs):
     return rows
 
 
+def failures(paths):
+    failed = [(name, b["error_message"]) for name, b in load(paths).items() if "error_message" in b]
+    for name, message in failed:
+        print("Benchmark %s failed: %s" % (name, message), file=sys.stderr)
+    return 1 if failed else 0
+
+
 def main():
+    if sys.argv[1] == "--failures":
+        return failures(sys.argv[2:])
     out, paths = sys.argv[1], sys.argv[2:]
     runs = load(paths)
     lines = ["| Benchmark | Figure | Goal | Met |", "|---|---|---|---|"]

@@ -33,8 +33,11 @@ run_gui build/tests/TonvexHostTests
 # The bundle in a third-party host: Ardour's headless session runner, an instrument sweep
 # with the lane in manual and in Touch mode (about 30 s).
 bash scripts/ardour-sweep.sh build 1
-build/bench/TonvexBench --benchmark_min_time=0.01 >/dev/null
-build/bench/TonvexHostBench >/dev/null
+# The benchmarks once, briefly: a benchmark that cannot measure fails the run (times
+# are judged by scripts/bench.sh, on a quiet machine).
+build/bench/TonvexBench --benchmark_min_time=0.01 --benchmark_out=build/bench-check.json --benchmark_out_format=json >/dev/null
+build/bench/TonvexHostBench --benchmark_out=build/bench-host-check.json --benchmark_out_format=json >/dev/null
+python3 scripts/bench_report.py --failures build/bench-check.json build/bench-host-check.json
 
 repeat="${TONVEX_JACK_REPEAT:-0}"
 if [ "$repeat" -gt 0 ]; then
