@@ -6,25 +6,16 @@ ProgramAudition::ProgramAudition (MidiCntrState& c)
 {
 }
 
-ProgramAudition::~ProgramAudition()
-{
-    releaseNote();
-}
-
 bool ProgramAudition::audition (const ProgramRecord& program)
 {
     rememberEdited();
-    releaseNote();
+    player.release();
 
     // The edit-buffer dump replaces what the instrument plays without touching its banks.
     const bool sent = controller.getPorts().sendSysEx (ProgramFiles::programFileBytes (program));
 
     if (sent && testNote.enabled)
-    {
-        soundingNote = juce::jlimit (0, 127, testNote.note);
-        controller.sendNoteOn (controller.getMidiChannel(), soundingNote, testNote.velocity);
-        startTimer (juce::jmax (20, testNote.lengthMs));
-    }
+        player.play (testNote.note, testNote.velocity, testNote.lengthMs);
 
     return sent;
 }
@@ -44,25 +35,10 @@ void ProgramAudition::backToEdited()
     if (! edited.has_value())
         return;
 
-    releaseNote();
+    player.release();
     auto& bank = controller.getProgramBank();
     bank.storeSlot (juce::jmax (0, edited->presetIndex), edited->entry);
     controller.presetIndex = edited->presetIndex;
     controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::audition, edited->program));
     edited.reset();
-}
-
-void ProgramAudition::timerCallback()
-{
-    releaseNote();
-}
-
-void ProgramAudition::releaseNote()
-{
-    stopTimer();
-
-    if (soundingNote >= 0)
-        controller.sendNoteOff (controller.getMidiChannel(), soundingNote);
-
-    soundingNote = -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/MidiCntrState.h"
+#include "device/TestNotePlayer.h"
 
 //==============================================================================
 /**
@@ -14,7 +15,7 @@
     back, refreshes the editor and sends the edited program to the instrument's
     edit buffer. Message thread only.
 */
-class ProgramAudition : private juce::Timer
+class ProgramAudition
 {
 public:
     struct TestNote
@@ -25,9 +26,6 @@ public:
 
     /** The controller must outlive the audition. */
     explicit ProgramAudition (MidiCntrState& controller);
-
-    /** Releases a test note still sounding. */
-    ~ProgramAudition() override;
 
     /** Whether and which test note follows each audition. */
     void setTestNote (const TestNote& note)                 { testNote = note; }
@@ -58,13 +56,10 @@ private:
         ProgramRecord entry;
     };
 
-    void timerCallback() override;
-    void releaseNote();
-
     MidiCntrState& controller;
     TestNote testNote;
+    TestNotePlayer player { controller };
     std::optional<Edited> edited;
-    int soundingNote = -1;
 
     JUCE_DECLARE_NON_COPYABLE (ProgramAudition)
 };

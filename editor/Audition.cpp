@@ -5,11 +5,6 @@ Audition::Audition (MidiCntrState& c) : controller (c)
 {
 }
 
-Audition::~Audition()
-{
-    stopNote();
-}
-
 void Audition::audition (int bank, int slot)
 {
     if (! juce::isPositiveAndBelow (bank, MidiCntrState::numBanks) || ! juce::isPositiveAndBelow (slot, MidiCntrState::numSlots))
@@ -26,14 +21,10 @@ void Audition::audition (int bank, int slot)
 
     // A note still sounding from the last audition ends after the new dump, so the
     // release belongs to the program that was heard.
-    stopNote();
+    player.release();
 
     if (settings.testNote)
-    {
-        soundingNote = juce::jlimit (0, 127, settings.note);
-        controller.sendNoteOn (controller.getMidiChannel(), soundingNote, settings.velocity);
-        startTimer (juce::jmax (10, settings.lengthMs));
-    }
+        player.play (settings.note, settings.velocity, settings.lengthMs);
 
     if (onStateChange != nullptr)
         onStateChange();
@@ -44,7 +35,7 @@ void Audition::goBack()
     if (! kept.has_value())
         return;
 
-    stopNote();
+    player.release();
     const auto record = *kept;
     kept.reset();
     controller.applyEdit (ProgramEdit::wholeProgram (ProgramEdit::Origin::audition, record));
@@ -62,19 +53,4 @@ void Audition::forget()
 
     if (onStateChange != nullptr)
         onStateChange();
-}
-
-void Audition::timerCallback()
-{
-    stopNote();
-}
-
-void Audition::stopNote()
-{
-    stopTimer();
-
-    if (soundingNote >= 0)
-        controller.sendNoteOff (controller.getMidiChannel(), soundingNote);
-
-    soundingNote = -1;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
+#include "device/TestNotePlayer.h"
 #include "model/ProgramPacking.h"
 
 class MidiCntrState;
@@ -19,7 +20,7 @@ class MidiCntrState;
 
     Message thread only.
 */
-class Audition : private juce::Timer
+class Audition
 {
 public:
     struct Settings
@@ -34,7 +35,6 @@ public:
     std::function<void()> onStateChange;
 
     explicit Audition (MidiCntrState& controller);
-    ~Audition() override;
 
     /** Sends bank slot (bank, slot) to the edit buffer and, with the test note on, plays it. */
     void audition (int bank, int slot);
@@ -55,14 +55,11 @@ public:
     const Settings& getSettings() const noexcept { return settings; }
 
 private:
-    void timerCallback() override;
-    void stopNote();
-
     MidiCntrState& controller;
     Settings settings;
+    TestNotePlayer player { controller };
     std::optional<ProgramRecord> kept;
     int last = -1;
-    int soundingNote = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Audition)
 };
