@@ -265,26 +265,40 @@ static void KnobOnTheInstrumentToHostValue (benchmark::State& state)
         return;
     }
 
-    int value = 0;
+    const auto tolerance = 0.5f / 164.0f;
+    int value = 0, lostTurns = 0;
     double worstMs = 0.0;
 
     for (auto _ : state)
     {
-        value = (value + 41) % 165;
-        audio.clear();
-        const auto sentAt = person.turnKnob (85, value);
-        const auto target = (float) value / 164.0f;
+        // A JACK server that misses a period loses what the clients wrote in it: a turn that
+        // never arrives is made again to another value, at most twice, and counted.
+        double latencyMs = -1.0;
 
-        if (sentAt < 0.0 || ! waitFor ([&] { return audio.timeOfValue (target, 0.5f / 164.0f) >= 0.0; }, 5000))
+        for (int turn = 0; turn < 3 && latencyMs < 0.0; ++turn)
         {
-            state.SkipWithError ("the host did not receive the value");
+            value = (value + 41) % 165;
+            audio.clear();
+            const auto sentAt = person.turnKnob (85, value);
+            const auto target = (float) value / 164.0f;
+
+            if (sentAt >= 0.0 && waitFor ([&] { return audio.timeOfValue (target, tolerance) >= 0.0; }, 2000))
+                latencyMs = audio.timeOfValue (target, tolerance) - sentAt;
+            else
+                ++lostTurns;
+        }
+
+        if (latencyMs < 0.0)
+        {
+            state.SkipWithError ("the host did not receive the value of three turns in a row");
             return;
         }
 
-        const auto latencyMs = audio.timeOfValue (target, 0.5f / 164.0f) - sentAt;
         worstMs = std::max (worstMs, latencyMs);
         state.SetIterationTime (latencyMs * 0.001);
     }
+
+    state.counters["lost_turns"] = lostTurns;
 
     // The edit waits for the simulator's next JACK period (10.667 ms at 512 frames), for one
     // more where the two clients' connections form a loop that JACK must cut on one side,
