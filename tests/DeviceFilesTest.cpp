@@ -39,6 +39,10 @@ TEST (PortFile, ParsesTheFieldsItFinds)
         { text ("Caf\xC3\xA9 \xE2\x99\xAB\x0F" "B\x10" "C\x11" "0\x12"), juce::StringArray { juce::String (juce::CharPointer_UTF8 ("Caf\xC3\xA9 \xE2\x99\xAB")), "B", "C", "0" }, 7, "UTF-8 name" },
         { text ("Caf\xE9\x0F" "In \xE2\x82\x10" "C\x11" "0\x12"), juce::StringArray { juce::String (juce::CharPointer_UTF8 ("Caf\xC3\xA9")), juce::String (juce::CharPointer_UTF8 ("In \xC3\xA2\xC2\x82")), "C", "0" }, 7, "not UTF-8 (one byte a character, a sequence cut short): byte by byte" },
         { juce::MemoryBlock ("In\0\xFC\x0F" "B\x10" "C\x11" "0\x12", 11), { "In", "B", "C", "0" }, 7, "a name ends at a NUL byte" },
+        { text ("\xC1\x91 x\x0F" "\xED\xA0\x80\x10" "\xF4\x90\x80\x80\x11" "0\x12"),
+          juce::StringArray { juce::String (juce::CharPointer_UTF8 ("\xC3\x81\xC2\x91 x")), juce::String (juce::CharPointer_UTF8 ("\xC3\xAD\xC2\xA0\xC2\x80")),
+                              juce::String (juce::CharPointer_UTF8 ("\xC3\xB4\xC2\x90\xC2\x80\xC2\x80")), "0" }, 7,
+          "an overlong form, a surrogate, a code point past U+10FFFF: byte by byte" },
     };
 
     for (const auto& c : cases)
@@ -48,6 +52,12 @@ TEST (PortFile, ParsesTheFieldsItFinds)
         file.parse (c.content);
         EXPECT_EQ (file.settings, c.settings) << c.what;
         EXPECT_EQ (file.option, c.option) << c.what;
+
+        // What was read is written back whole.
+        const auto bytes = file.toBytes();
+        PortFile again;
+        again.parse (bytes);
+        EXPECT_EQ (again.settings, file.settings) << c.what;
     }
 }
 

@@ -103,6 +103,7 @@ write("program_packing_fuzz", "record", record(7) + packed(record(8)))
 
 write("data_files_fuzz", "ports", b"In A\x0fOut B\x10NONE\x11" b"1\x12")
 write("data_files_fuzz", "ports-odd", b"XYZ\x0f")
+write("data_files_fuzz", "ports-overlong", b"\xc1\x91 \x0fp NE\x12")
 write("data_files_fuzz", "settings", bytes([255, 255, 255, 100, 0, 0, 3, 1]) + bytes(60) + b"\0\0\x01\x4d" + bytes(328))
 write("data_files_fuzz", "layout", bytes([0, 10, 0, 20, 4, 0, 3, 0] + [0] * 16 + [3, 232, 2, 238]) + bytes(72))
 store = b"Proph12 Data>" + b"".join(bytes([k % 256]) * 1024 for k in range(8 * 99)) + b"<Proph12 Data"
