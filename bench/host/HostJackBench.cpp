@@ -21,8 +21,18 @@ using namespace Steinberg;
 
 namespace
 {
+    /** An interface the host lends the plug-in for one call: owned by the host, never counted,
+        and offering no other interface. */
+    template <typename Interface>
+    struct Lent : public Interface
+    {
+        tresult PLUGIN_API queryInterface (const TUID, void** object) override { *object = nullptr; return kNoInterface; }
+        uint32 PLUGIN_API addRef() override  { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+    };
+
     /** One parameter's points in a block, as the plug-in adds them. */
-    struct ValueQueue : public Vst::IParamValueQueue
+    struct ValueQueue : public Lent<Vst::IParamValueQueue>
     {
         Vst::ParamID id = 0;
         std::array<std::pair<int32, Vst::ParamValue>, 64> points {};
@@ -49,14 +59,10 @@ namespace
             points[(size_t) count++] = { offset, value };
             return kResultOk;
         }
-
-        tresult PLUGIN_API queryInterface (const TUID, void** object) override { *object = nullptr; return kNoInterface; }
-        uint32 PLUGIN_API addRef() override  { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
     };
 
     /** A block's output parameter changes: room for every parameter, allocated once. */
-    struct OutputChanges : public Vst::IParameterChanges
+    struct OutputChanges : public Lent<Vst::IParameterChanges>
     {
         std::vector<ValueQueue> queues = std::vector<ValueQueue> (2048);
         int32 count = 0;
@@ -82,10 +88,6 @@ namespace
             index = count;
             return &queues[(size_t) count++];
         }
-
-        tresult PLUGIN_API queryInterface (const TUID, void** object) override { *object = nullptr; return kNoInterface; }
-        uint32 PLUGIN_API addRef() override  { return 1; }
-        uint32 PLUGIN_API release() override { return 1; }
     };
 
     /** A host's audio thread at the VST3 level: a block of 512 samples every 10.7 ms, and
