@@ -303,11 +303,11 @@ static void KnobOnTheInstrumentToHostValue (benchmark::State& state)
     state.counters["lost_turns"] = lostTurns;
 
     // The edit waits for the simulator's next JACK period (10.667 ms at 512 frames), for one
-    // more where the two clients' connections form a loop that JACK must cut on one side,
-    // and for the host's next block: two periods on average, three at worst. What the
-    // plug-in adds is the rest.
+    // more where the two clients' connections form a loop that JACK cuts on the plug-in's
+    // side, and for the host's next block: one period on average, or two where the loop is
+    // cut there, and three at worst. The goal leaves half a period over that for the rest.
     state.counters["worst_ms"] = worstMs;
-    BenchGoal::set (state, "time <= 2 x 10.667 ms; worst_ms <= 32");
+    BenchGoal::set (state, "time <= 2.5 x 10.667 ms; worst_ms <= 32");
 }
 
 BENCHMARK (KnobOnTheInstrumentToHostValue)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);
